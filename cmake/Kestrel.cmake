@@ -1,0 +1,51 @@
+# Helpers shared by the test, fuzz and benchmark folders.
+
+# A GoogleTest program run by CTest. Qt-based tests run on the offscreen platform.
+#   kestrel_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib... [ENV VAR=value...])
+function(kestrel_add_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}"
+    LABELS unit)
+endfunction()
+
+# A libFuzzer target, built only with KESTREL_FUZZ (clang). CTest runs it for a short
+# while on a copy of its seed corpus and fails on any crash or sanitizer report.
+#   kestrel_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir [SECONDS n])
+function(kestrel_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT KESTREL_FUZZ)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            sh -c "rm -rf '${work}' && cp -r '${F_CORPUS}' '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${work}'")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
+
+# Compiles resource files into TARGET; each registers under its file name.
+#   kestrel_embed_resources(TARGET file...)
+function(kestrel_embed_resources target)
+  foreach(input ${ARGN})
+    get_filename_component(name ${input} NAME)
+    string(MAKE_C_IDENTIFIER "${name}" ident)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/res_${ident}.cpp)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DNAME=${name}
+              -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+      DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+      VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+  endforeach()
+endfunction()

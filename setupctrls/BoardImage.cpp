@@ -1,0 +1,195 @@
+#include "setupctrls/BoardImage.h"
+
+#include <cmath>
+
+#include "toolkit/Application.h"
+#include "toolkit/Forms.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/Menus.h"
+
+namespace {
+
+// Halves to the even neighbour, as everywhere in this program.
+int RoundHalfEven(double V) { return int(std::nearbyint(V)); }
+
+struct TFlagGuard {
+    bool& Flag;
+    bool Saved;
+    explicit TFlagGuard(bool& F) : Flag(F), Saved(F) { Flag = true; }
+    ~TFlagGuard() { Flag = Saved; }
+};
+
+}  // namespace
+
+TBoardImage::TBoardImage(TComponent* AOwner) : TPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
+    FPicture->OnChange = [this](TObject*) { PictureUpdated(); };
+    SetHeight(105);
+    SetWidth(105);
+    FRatio = 1.0;
+    SetAutoSize(true);
+    FScale = true;
+    FMenu = nullptr;
+    FCenterOnForm = true;
+    FInitialized = false;
+    SetStretch(false);
+    // The face is the picture; where it does not cover, the parent shows.
+    SetParentColor(true);
+    SetBevelOuter(bvNone);
+}
+
+TBoardImage::~TBoardImage() {
+    FPicture->OnChange = nullptr;
+    FPicture.reset();
+}
+
+void TBoardImage::SetScale(bool Value) {
+    if (FScale == Value) return;
+    FScale = Value;
+    PictureUpdated();
+}
+
+void TBoardImage::SetCenter(bool Value) {
+    if (FCenter == Value) return;
+    FCenter = Value;
+    PictureUpdated();
+}
+
+void TBoardImage::SetStretch(bool Value) {
+    if (FStretch == Value) return;
+    FStretch = Value;
+    PictureUpdated();
+}
+
+void TBoardImage::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    PictureUpdated();
+}
+
+TRect TBoardImage::PictureRect() const {
+    int PW = FPicture->Width(), PH = FPicture->Height();
+    if (FStretch) return Rect(0, 0, Width(), Height());
+    if (FCenter) return Bounds((Width() - PW) / 2, (Height() - PH) / 2, PW, PH);
+    return Rect(0, 0, PW, PH);
+}
+
+void TBoardImage::PictureUpdated() {
+    int PW = FPicture->Width(), PH = FPicture->Height();
+    if (PW > 0 && PH > 0) {
+        double R = double(PH) / double(PW);
+        FRatio = std::isfinite(R) ? R : 1.0;
+    }
+    if (AutoSize() && PW > 0 && PH > 0) SetBounds(Left(), Top(), PW, PH);
+    if (TGraphic* G = FPicture->Graphic()) {
+        // Metafiles and icons keep their own transparency; this toolkit loads neither.
+        G->SetTransparent(FTransparent);
+        SetOpaque(!G->Transparent() && (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
+        if (UpdatePalette() && FDrawing) Repaint();
+    } else {
+        SetOpaque(false);
+    }
+    if (!FDrawing) Invalidate();
+}
+
+bool TBoardImage::UpdatePalette() {
+    // No palette displays here: nothing to realise.
+    return false;
+}
+
+bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
+    int PW = FPicture->Width(), PH = FPicture->Height();
+    if (IsDesigning() && (PW <= 0 || PH <= 0)) return true;
+    if (Align() == alNone || Align() == alLeft || Align() == alRight) NewWidth = PW;
+    if (Align() == alNone || Align() == alTop || Align() == alBottom) NewHeight = PH;
+    return true;
+}
+
+void TBoardImage::Paint(TCanvas& Canvas) {
+    if (!FInitialized) {
+        DesignedL = Left();
+        DesignedT = Top();
+        FInitialized = true;
+    }
+    if (FCenterOnForm && !IsDesigning() && Parent()) {
+        SetLeft((Parent()->Width() - Width()) / 2);
+        SetTop((Parent()->Height() - Height()) / 2);
+    }
+    if (IsDesigning()) {
+        if (FScale) SetHeight(RoundHalfEven(Width() * FRatio));
+        Canvas.Pen.Style = psDash;
+        Canvas.Pen.Color = clBlack;
+        Canvas.Brush.Style = bsClear;
+        Canvas.Rectangle(0, 0, Width(), Height());
+    }
+    TFlagGuard Drawing(FDrawing);
+    Canvas.StretchDraw(PictureRect(), FPicture->Graphic());
+}
+
+TCanvas& TBoardImage::Canvas() {
+    if (!FPicture->Graphic()) {
+        TBitmap Temp(Width(), Height());
+        FPicture->SetGraphic(&Temp);
+    }
+    if (auto* Bmp = dynamic_cast<TBitmap*>(FPicture->Graphic()); Bmp && Bmp->ClassName() == "TBitmap")
+        return Bmp->Canvas();
+    throw EInvalidOperation("Can only modify an image if it contains a bitmap");
+}
+
+void TBoardImage::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
+        case WM_LBUTTONUP: WMLButtonUp(Message); break;
+        case WM_SHOWFIRSTPOPUP: WMShowFirstPopup(Message); break;
+        default: TPanel::WndProc(Message); break;
+    }
+}
+
+void TBoardImage::WMLButtonDown(TMessage& Message) {
+    TPanel::WndProc(Message);
+    if (!FCenterOnForm) {
+        SetCursor(crHandPoint);
+        TPoint P0 = Mouse->CursorPos();
+        int DX0 = P0.X - Left(), DY0 = P0.Y - Top();
+        // The release arrives through the message handling below and ends the loop. Waiting
+        // for the next message rather than spinning keeps the processor idle meanwhile.
+        while (!FMouseUpOccurred && !Application->Terminated()) {
+            TPoint P = Mouse->CursorPos();
+            SetLeft(Left() - (DX0 - (P.X - Left())));
+            SetTop(Top() - (DY0 - (P.Y - Top())));
+            Application->HandleMessage();
+        }
+        SetCursor(crDefault);
+    }
+    FMouseUpOccurred = false;
+}
+
+void TBoardImage::WMLButtonUp(TMessage& Message) {
+    TPanel::WndProc(Message);
+    SetCursor(crDefault);
+    FMouseUpOccurred = true;
+}
+
+void TBoardImage::WMShowFirstPopup(TMessage& Message) {
+    if (!FFirst) return;
+    // The highlight's own handlers read this message's first parameter, 0, as the
+    // forwarded mark.
+    TMessage Enter{CM_MOUSEENTER, Message.WParam, Message.LParam, 0};
+    FFirst->WndProc(Enter);
+    FFirst->Click();
+    TMessage Leave{CM_MOUSELEAVE, Message.WParam, Message.LParam, 0};
+    FFirst->WndProc(Leave);
+}
+
+bool TBoardImage::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    const String& N = P.Name;
+    if (N == "First") R.Reference<TControl>(P, [this](TControl* C) { SetFirst(C); });
+    else if (N == "Menu") R.Reference<TMainMenu>(P, [this](TMainMenu* M) { SetMenu(M); });
+    else if (N == "CenterOnForm") SetCenterOnForm(R.Boolean(P));
+    else if (N == "Scale") SetScale(R.Boolean(P));
+    else if (N == "Center") SetCenter(R.Boolean(P));
+    else if (N == "Stretch") SetStretch(R.Boolean(P));
+    else if (N == "Transparent") SetTransparent(R.Boolean(P));
+    else if (N == "Picture.Data") FPicture->LoadFromBytes(R.Resource(P));
+    else return TPanel::ReadProperty(R, P);
+    return true;
+}

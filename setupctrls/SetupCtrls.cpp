@@ -1,0 +1,11 @@
+#include "setupctrls/SetupCtrls.h"
+
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Menus.h"
+
+void RegisterSetupCtrls() {
+    RegisterComponentClass<TBoardImage>("TBoardImage");
+    RegisterComponentClass<TMainMenu>("TMainMenu");
+    RegisterComponentClass<TMenuItem>("TMenuItem");
+    RegisterComponentClass<TPanel>("TPanel");
+}

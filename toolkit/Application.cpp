@@ -1,0 +1,137 @@
+#include "toolkit/Application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <iostream>
+
+#include "toolkit/Forms.h"
+#include "toolkit/QtSupport.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+// Qt keeps references to argc and argv for the program's life; the program itself takes
+// no arguments, so Qt sees only the program name.
+int QtArgc = 1;
+char QtProgramName[] = "settings";
+char* QtArgv[] = {QtProgramName, nullptr};
+}  // namespace
+
+void ReportException(const std::exception& E) {
+    if (Application) Application->HandleException(E);
+    else std::cerr << E.what() << '\n';
+}
+
+void ReportUnknownException() { ReportException(Exception("Unknown error")); }
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+    SetDestroying();
+    DestroyComponents();
+    FMainForm = nullptr;
+    if (auto* D = QAbstractEventDispatcher::instance()) QObject::disconnect(D, nullptr, nullptr, nullptr);
+}
+
+void TApplication::Initialize() {
+    if (FQtApp || QApplication::instance()) return;
+    FQtApp = std::make_unique<QApplication>(QtArgc, QtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QString::fromStdString(FTitle));
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [this] { SafeCall([this] { Idle(); }); });
+}
+
+void TApplication::Idle() {
+    // The first idle moment comes after the main form has been painted once.
+    if (!OnIdle || FInIdle || !FMainForm || !FMainForm->PaintedOnce()) return;
+    FInIdle = true;
+    bool Done = true;
+    try {
+        TIdleEvent Handler = OnIdle;
+        Handler(this, Done);
+    } catch (...) {
+        FInIdle = false;
+        throw;
+    }
+    FInIdle = false;
+    if (!Done)
+        if (auto* D = QAbstractEventDispatcher::instance()) D->wakeUp();
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (FMainForm) FMainForm->Show();
+    if (FTerminated) return;
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    QApplication::quit();
+}
+
+void TApplication::ProcessMessages() { QApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::HandleMessage() {
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::HandleException(const std::exception& E) {
+    String Text = E.what();
+    if (Text.empty()) Text = "Unknown error";
+    MessageBox(Text, FTitle, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {
+    if (MessageBoxAnswerer) return MessageBoxAnswerer(Text, Caption, Flags);
+    QMessageBox Box;
+    Box.setText(QString::fromStdString(Text));
+    Box.setWindowTitle(QString::fromStdString(Caption));
+    switch (Flags & 0xF0) {
+        case MB_ICONERROR: Box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: Box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: Box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: Box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct TChoice {
+        QMessageBox::StandardButton Button;
+        int Id;
+    };
+    std::vector<TChoice> Choices;
+    switch (Flags & 0xF) {
+        case MB_OKCANCEL: Choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_YESNO: Choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_RETRYCANCEL: Choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        default: Choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons Buttons;
+    for (const TChoice& C : Choices) Buttons |= C.Button;
+    Box.setStandardButtons(Buttons);
+    size_t Default = (Flags & MB_DEFBUTTON2) && Choices.size() > 1 ? 1 : 0;
+    Box.setDefaultButton(Choices[Default].Button);
+    if (Choices.size() > 1) Box.setEscapeButton(Choices.back().Button);
+    if (Flags & MB_TOPMOST) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (Flags & MB_SETFOREGROUND) {
+        Box.show();
+        Box.raise();
+        Box.activateWindow();
+    }
+    int Result = Box.exec();
+    for (const TChoice& C : Choices)
+        if (Result == C.Button) return C.Id;
+    return Choices.size() > 1 ? Choices.back().Id : IDOK;
+}
+
+TApplicationHost::TApplicationHost() {
+    Application = new TApplication();
+    Application->Initialize();
+}
+
+TApplicationHost::~TApplicationHost() {
+    delete Application;
+    Application = nullptr;
+}

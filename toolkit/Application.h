@@ -1,0 +1,93 @@
+#pragma once
+// The application object: the message loop, the idle event, pending-message processing,
+// the standard error box and modal message boxes.
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/Classes.h"
+
+class TForm;
+class QApplication;
+
+// Message box flags and answers.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_DEFBUTTON1 = 0x0;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_SETFOREGROUND = 0x10000;
+constexpr unsigned MB_TOPMOST = 0x40000;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDRETRY = 4;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageBoxAnswerer = std::function<int(const String& Text, const String& Caption, unsigned Flags)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    String ClassName() const override { return "TApplication"; }
+
+    // Starts the window system; call once before any form is created.
+    void Initialize();
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T>
+    void CreateForm(T*& Reference) {
+        Reference = new T(this);
+        if (!FMainForm) FMainForm = Reference;
+    }
+    TForm* MainForm() const { return FMainForm; }
+    void ForgetMainForm() { FMainForm = nullptr; }
+    // Shows the main form and runs the message loop until the main form closes.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Handles every pending message, then returns.
+    void ProcessMessages();
+    // Waits for at least one message, handles what is pending, then returns.
+    void HandleMessage();
+
+    // Called each time the message queue runs empty, once the main form has been painted.
+    // Done = false asks to be called again without waiting.
+    TIdleEvent OnIdle;
+
+    String Title() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+
+    // The standard error box: the error's text and an OK button.
+    void HandleException(const std::exception& E);
+    // A modal message box; returns the chosen button (IDOK, IDRETRY, ...).
+    int MessageBox(const String& Text, const String& Caption, unsigned Flags);
+    // Tests replace this so that no box ever blocks; empty means a real box.
+    TMessageBoxAnswerer MessageBoxAnswerer;
+
+    // Toolkit use.
+    void Idle();
+
+private:
+    std::unique_ptr<QApplication> FQtApp;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FInIdle = false;
+    bool FInError = false;
+    String FTitle = "Setup";
+};
+
+extern TApplication* Application;
+
+// Owns the application object for the life of the program block (or a test run).
+class TApplicationHost {
+public:
+    TApplicationHost();
+    ~TApplicationHost();
+};

@@ -1,0 +1,133 @@
+#include "toolkit/Classes.h"
+
+#include <algorithm>
+#include <map>
+
+#include "toolkit/LayoutReader.h"
+
+namespace {
+
+bool IdentStart(unsigned char C) { return C == '_' || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool IdentPart(unsigned char C) { return IdentStart(C) || (C >= '0' && C <= '9'); }
+
+String Lower(String S) {
+    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+    return S;
+}
+
+std::map<String, TComponentFactory>& ClassRegistry() {
+    static std::map<String, TComponentFactory> Registry;
+    return Registry;
+}
+
+}  // namespace
+
+bool IsValidIdent(const String& S) {
+    if (S.empty() || !IdentStart(S[0])) return false;
+    return std::all_of(S.begin() + 1, S.end(), [](char C) { return IdentPart(static_cast<unsigned char>(C)); });
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    SetDestroying();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const String& Value) {
+    if (Value == FName) return;
+    if (!Value.empty() && !IsValidIdent(Value))
+        throw EInvalidOperation("Component name \"" + Value + "\" is not a valid identifier");
+    if (FOwner && !Value.empty()) {
+        TComponent* Other = FOwner->FindComponent(Value);
+        if (Other && Other != this)
+            throw EInvalidOperation("A component named " + Value + " already exists");
+    }
+    FName = Value;
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.empty()) return nullptr;
+    const String Key = Lower(AName);
+    for (TComponent* C : FComponents)
+        if (Lower(C->FName) == Key) return C;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+    if (It == FComponents.end()) return;
+    FComponents.erase(It);
+    AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+    // Each deletion removes the component from the list (and may remove others that it
+    // destroys in turn), so always take the last one that is still there.
+    while (!FComponents.empty()) {
+        TComponent* C = FComponents.back();
+        FComponents.pop_back();
+        C->FOwner = nullptr;
+        delete C;
+    }
+}
+
+void TComponent::SetDesigning(bool Value) {
+    if (Value) FComponentState |= csDesigning;
+    else FComponentState &= ~csDesigning;
+}
+
+bool TComponent::ReadProperty(TReader& Reader, const TLayoutProperty& Prop) {
+    if (Prop.Name == "Tag") {
+        SetTag(Reader.Integer(Prop));
+        return true;
+    }
+    return false;
+}
+
+void TComponent::ReadChild(TReader& Reader, TComponent* Child) {
+    (void)Child;
+    Reader.Fail("a " + ClassName() + " holds no nested components");
+}
+
+TNotifyEvent TComponent::FindMethod(const String&) { return nullptr; }
+
+String TStringList::Text() const {
+    String Result;
+    for (const String& S : FItems) {
+        Result += S;
+        Result += '\n';
+    }
+    return Result;
+}
+
+void TStringList::SetText(const String& Value) {
+    FItems.clear();
+    size_t Start = 0;
+    while (Start < Value.size()) {
+        size_t End = Value.find('\n', Start);
+        if (End == String::npos) End = Value.size();
+        String Line = Value.substr(Start, End - Start);
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        FItems.push_back(Line);
+        Start = End + 1;
+    }
+}
+
+void RegisterComponentClass(const String& ClassName, TComponentFactory Factory) {
+    ClassRegistry()[ClassName] = std::move(Factory);
+}
+
+TComponentFactory FindComponentClass(const String& ClassName) {
+    auto It = ClassRegistry().find(ClassName);
+    return It == ClassRegistry().end() ? TComponentFactory() : It->second;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// TObject, TComponent (the owner tree) and TStringList.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "toolkit/Types.h"
+
+class TReader;
+struct TLayoutProperty;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+    // The exact class name; a derived class answers its own, so tests of the exact class
+    // do not pass for derived objects.
+    virtual String ClassName() const { return "TObject"; }
+};
+
+enum TComponentStateFlag : unsigned { csLoading = 1, csDesigning = 2, csDestroying = 4 };
+using TComponentState = unsigned;
+
+// A component lives in its owner's tree: the owner deletes what it owns, and a component
+// that dies first leaves its owner's list, so either order of deletion is safe.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    String ClassName() const override { return "TComponent"; }
+
+    TComponent* Owner() const { return FOwner; }
+    const String& Name() const { return FName; }
+    // Raises EInvalidOperation when the name is not an identifier or a sibling already has it.
+    void SetName(const String& Value);
+
+    int ComponentCount() const { return int(FComponents.size()); }
+    TComponent* Components(int Index) const { return FComponents.at(Index); }
+    // Case-insensitive, as component names are identifiers.
+    TComponent* FindComponent(const String& AName) const;
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Deletes every owned component, last created first.
+    void DestroyComponents();
+
+    TComponentState ComponentState() const { return FComponentState; }
+    bool IsLoading() const { return FComponentState & csLoading; }
+    bool IsDesigning() const { return FComponentState & csDesigning; }
+    bool IsDestroying() const { return FComponentState & csDestroying; }
+    void SetDesigning(bool Value);  // the flag is never set at run time; tests use it
+    void BeginLoading() { FComponentState |= csLoading; }
+    // Clears the loading state; called once the whole layout, references included, exists.
+    virtual void Loaded() { FComponentState &= ~csLoading; }
+
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+
+    // The layout reader hands each stored property to the component. A class handles its
+    // own published properties and passes the rest to its base; false means unknown.
+    virtual bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop);
+    // A component nested inside this one in a stored layout: the parent-to-be decides
+    // what nesting means (a control becomes a child, a menu item an entry).
+    virtual void ReadChild(TReader& Reader, TComponent* Child);
+    // Event handlers of a stored layout are methods of its root, found by name.
+    virtual TNotifyEvent FindMethod(const String& MethodName);
+
+protected:
+    void SetDestroying() { FComponentState |= csDestroying; }
+
+private:
+    TComponent* FOwner = nullptr;
+    String FName;
+    std::vector<TComponent*> FComponents;
+    TComponentState FComponentState = 0;
+    int FTag = 0;
+};
+
+bool IsValidIdent(const String& S);
+
+class TStringList {
+public:
+    int Count() const { return int(FItems.size()); }
+    const String& operator[](int Index) const { return FItems.at(Index); }
+    void Add(const String& S) { FItems.push_back(S); }
+    void Clear() { FItems.clear(); }
+    void Assign(const TStringList& Other) { FItems = Other.FItems; }
+    // Lines joined with the line break of the text boxes, "\n".
+    String Text() const;
+    void SetText(const String& Value);
+    const std::vector<String>& Items() const { return FItems; }
+    bool operator==(const TStringList&) const = default;
+
+private:
+    std::vector<String> FItems;
+};
+
+// Classes that a stored layout may name.
+using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+void RegisterComponentClass(const String& ClassName, TComponentFactory Factory);
+TComponentFactory FindComponentClass(const String& ClassName);
+
+template <class T>
+void RegisterComponentClass(const String& ClassName) {
+    RegisterComponentClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+}

@@ -1,0 +1,270 @@
+#include <QCursor>
+#include <QWidget>
+
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/QtSupport.h"
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    SetDestroying();
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (AParent == FParent) return;
+    if (AParent == this) throw EInvalidOperation("A control cannot be its own parent");
+    if (FParent) FParent->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    ApplyBounds(ALeft, ATop, AWidth, AHeight);
+    RecordAnchorRef();
+}
+
+void TControl::SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight) { ApplyBounds(ALeft, ATop, AWidth, AHeight); }
+
+void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (FAutoSize && !IsLoading()) {
+        int W = AWidth, H = AHeight;
+        if (CanAutoSize(W, H)) {
+            AWidth = W;
+            AHeight = H;
+        }
+    }
+    AWidth = std::max(0, AWidth);
+    AHeight = std::max(0, AHeight);
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    TRect Old = BoundsRect();
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    BoundsChanged(Old);
+}
+
+void TControl::BoundsChanged(const TRect& Old) {
+    // A windowless control lives on its parent's surface: repaint where it was and is.
+    if (FParent && FVisible && FParent->Widget()) {
+        QWidget* W = FParent->ClientWidget();
+        W->update(ToQRect(Old));
+        W->update(ToQRect(BoundsRect()));
+    }
+    if (Old.Width() != FWidth || Old.Height() != FHeight) Resize();
+}
+
+void TControl::RecordAnchorRef() {
+    if (!FParent) return;
+    FAnchorRef = {BoundsRect(), FParent->ClientWidth(), FParent->ClientHeight()};
+}
+
+void TControl::SetAutoSize(bool Value) {
+    if (FAutoSize == Value) return;
+    FAutoSize = Value;
+    if (Value) AdjustSize();
+}
+
+void TControl::AdjustSize() {
+    // Like a window that does not exist yet, a control without a parent is sized later.
+    if (!FAutoSize || IsLoading() || !FParent) return;
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    AdjustSize();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    if (FAnchors == Value) return;
+    FAnchors = Value;
+    RecordAnchorRef();
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (FAlign == Value) return;
+    FAlign = Value;
+    if (FParent) FParent->AlignControls();
+}
+
+void TControl::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    FVisible = Value;
+    if (FParent) {
+        if (!Value)
+            if (auto* W = dynamic_cast<TControlWidget*>(FParent->ClientWidget())) W->ForgetControl(this);
+        FParent->AlignControls();
+        if (FParent->Widget()) FParent->ClientWidget()->update(ToQRect(BoundsRect()));
+    }
+}
+
+void TControl::SetEnabled(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    Invalidate();
+}
+
+void TControl::SetCursor(TCursor Value) { FCursor = Value; }
+
+void TControl::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    Invalidate();
+}
+
+void TControl::SetFont(const TFont& Value) {
+    if (FFont == Value) return;
+    FFont = Value;
+    Invalidate();
+}
+
+void TControl::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    Invalidate();
+}
+
+bool TControl::Showing() const {
+    if (!FVisible) return false;
+    if (!FParent) return false;
+    return FParent->Showing();
+}
+
+void TControl::Invalidate() {
+    if (FParent && FParent->Widget() && FVisible) FParent->ClientWidget()->update(ToQRect(BoundsRect()));
+}
+
+void TControl::Repaint() {
+    if (FParent && FParent->Widget() && FVisible) FParent->ClientWidget()->repaint(ToQRect(BoundsRect()));
+}
+
+void TControl::BringToFront() {
+    if (!FParent) return;
+    auto& List = FParent->FControls;
+    auto It = std::find(List.begin(), List.end(), this);
+    if (It == List.end() || It + 1 == List.end()) {
+        Invalidate();
+        return;
+    }
+    List.erase(It);
+    List.push_back(this);
+    if (auto* W = dynamic_cast<TWinControl*>(this); W && W->Widget()) W->Widget()->raise();
+    Invalidate();
+}
+
+void TControl::SendToBack() {
+    if (!FParent) return;
+    auto& List = FParent->FControls;
+    auto It = std::find(List.begin(), List.end(), this);
+    if (It == List.end()) return;
+    List.erase(It);
+    List.insert(List.begin(), this);
+    if (auto* W = dynamic_cast<TWinControl*>(this); W && W->Widget()) W->Widget()->lower();
+    Invalidate();
+}
+
+intptr_t TControl::Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+    TMessage M{Msg, WParam, LParam, 0};
+    WndProc(M);
+    return M.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+    TPoint P = LParamToPoint(Message.LParam);
+    TShiftState Shift = TShiftState(Message.WParam);
+    switch (Message.Msg) {
+        case WM_LBUTTONDOWN:
+            FPressed = true;
+            MouseDown(mbLeft, Shift, P.X, P.Y);
+            break;
+        case WM_LBUTTONUP: {
+            bool WasPressed = FPressed;
+            FPressed = false;
+            MouseUp(mbLeft, Shift, P.X, P.Y);
+            if (WasPressed && ClientRect().Contains(P)) Click();
+            break;
+        }
+        case WM_MOUSEMOVE:
+            MouseMove(Shift, P.X, P.Y);
+            break;
+        case CM_MOUSEENTER:
+            if (OnMouseEnter) OnMouseEnter(this);
+            break;
+        case CM_MOUSELEAVE:
+            if (OnMouseLeave) OnMouseLeave(this);
+            break;
+        default:
+            break;
+    }
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+    if (auto* W = dynamic_cast<const TWinControl*>(this); W && W->ClientWidget()) {
+        QPoint Q = W->ClientWidget()->mapToGlobal(QPoint(P.X, P.Y));
+        return {Q.x(), Q.y()};
+    }
+    if (!FParent) return P;
+    return FParent->ClientToScreen({P.X + FLeft, P.Y + FTop});
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+    TPoint Origin = ClientToScreen({0, 0});
+    return {P.X - Origin.X, P.Y - Origin.Y};
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* C = this;
+    while (C->FParent) C = C->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(C));
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    const String& N = P.Name;
+    if (N == "Left") SetLeft(R.Integer(P));
+    else if (N == "Top") SetTop(R.Integer(P));
+    else if (N == "Width") SetWidth(R.Integer(P));
+    else if (N == "Height") SetHeight(R.Integer(P));
+    else if (N == "Visible") SetVisible(R.Boolean(P));
+    else if (N == "Enabled") SetEnabled(R.Boolean(P));
+    else if (N == "AutoSize") SetAutoSize(R.Boolean(P));
+    else if (N == "Caption") SetCaption(R.Text(P));
+    else if (N == "Color") SetColor(R.Color(P));
+    else if (N == "Anchors") SetAnchors(R.SetOf(P, {"akLeft", "akTop", "akRight", "akBottom"}));
+    else if (N == "Align") SetAlign(TAlign(R.Enum(P, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})));
+    else if (N == "Cursor") SetCursor(TCursor(R.Enum(P, {"crDefault", "crArrow", "crHandPoint", "crCross", "crIBeam", "crSizeAll"})));
+    else if (N == "Font.Name" || N == "Font.Height" || N == "Font.Color" || N == "Font.Style" || N == "Font.Charset") {
+        TFont F = FFont;
+        if (N == "Font.Name") F.Name = R.Text(P);
+        else if (N == "Font.Height") F.Height = R.Integer(P);
+        else if (N == "Font.Color") F.Color = R.Color(P);
+        else if (N == "Font.Style") F.Style = R.SetOf(P, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+        else R.Enum(P, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
+        SetFont(F);
+    } else if (N == "OnClick") R.Method(P, [this](TNotifyEvent E) { OnClick = std::move(E); });
+    else return TComponent::ReadProperty(R, P);
+    return true;
+}

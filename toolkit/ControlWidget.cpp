@@ -1,0 +1,170 @@
+#include "toolkit/ControlWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "toolkit/Controls.h"
+#include "toolkit/QtSupport.h"
+
+namespace {
+
+struct TDepthGuard {
+    int& Depth;
+    explicit TDepthGuard(int& D) : Depth(D) { ++Depth; }
+    ~TDepthGuard() { --Depth; }
+};
+
+TShiftState ShiftOf(const QMouseEvent* E) {
+    TShiftState S = 0;
+    if (E->modifiers() & Qt::ShiftModifier) S |= ssShift;
+    if (E->modifiers() & Qt::AltModifier) S |= ssAlt;
+    if (E->modifiers() & Qt::ControlModifier) S |= ssCtrl;
+    if (E->buttons() & Qt::LeftButton) S |= ssLeft;
+    if (E->buttons() & Qt::RightButton) S |= ssRight;
+    if (E->buttons() & Qt::MiddleButton) S |= ssMiddle;
+    return S;
+}
+
+}  // namespace
+
+Qt::CursorShape ToQCursor(int Cursor) {
+    switch (Cursor) {
+        case crHandPoint: return Qt::PointingHandCursor;
+        case crCross: return Qt::CrossCursor;
+        case crIBeam: return Qt::IBeamCursor;
+        case crSizeAll: return Qt::SizeAllCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+TControlWidget::TControlWidget(TWinControl* Control, QWidget* Parent) : QWidget(Parent), FControl(Control) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+TControlWidget::~TControlWidget() = default;
+
+void TControlWidget::ForgetControl(TControl* Control) {
+    if (FMouseControl == Control) FMouseControl = nullptr;
+    if (FCapture == Control) FCapture = nullptr;
+}
+
+bool TControlWidget::event(QEvent* Event) {
+    TDepthGuard Guard(FDepth);
+    return QWidget::event(Event);
+}
+
+void TControlWidget::paintEvent(QPaintEvent* Event) {
+    if (!FControl) return;
+    if (FSurface.size() != size()) FSurface = QImage(size(), QImage::Format_RGB32);
+    if (FSurface.isNull()) return;
+    QRect R = Event->rect();
+    SafeCall([&] { FControl->PaintWindow(FSurface, FromQRect(R)); });
+    QPainter P(this);
+    P.drawImage(R, FSurface, R);
+}
+
+TControl* TControlWidget::TargetAt(QPoint P) const {
+    if (!FControl) return nullptr;
+    // Windowless children, topmost first; windowed children get their own events.
+    for (int I = FControl->ControlCount() - 1; I >= 0; --I) {
+        TControl* C = FControl->Controls(I);
+        if (dynamic_cast<TWinControl*>(C)) continue;
+        if (C->Visible() && C->BoundsRect().Contains({P.x(), P.y()})) return C;
+    }
+    return FControl;
+}
+
+void TControlWidget::TrackHover(QPoint P) {
+    TControl* Now = TargetAt(P);
+    if (Now == FControl) Now = nullptr;
+    if (Now == FMouseControl) return;
+    TControl* Old = FMouseControl;
+    FMouseControl = Now;
+    QPointer<TControlWidget> Self(this);
+    if (Old) Old->Perform(CM_MOUSELEAVE, 0, 0);
+    if (!Self || !FControl) return;
+    if (Now && FMouseControl == Now) Now->Perform(CM_MOUSEENTER, 0, 0);
+    if (!Self || !FControl) return;
+    TControl* Shape = FMouseControl ? FMouseControl : FControl;
+    setCursor(ToQCursor(Shape->Cursor() == crDefault ? FControl->Cursor() : Shape->Cursor()));
+}
+
+void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event) {
+    QPoint P = Event->position().toPoint();
+    int X = P.x(), Y = P.y();
+    if (Target != FControl) {
+        X -= Target->Left();
+        Y -= Target->Top();
+    }
+    TMessage M{Msg, intptr_t(ShiftOf(Event)), PointToLParam(X, Y), 0};
+    Target->WndProc(M);
+}
+
+void TControlWidget::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return QWidget::mousePressEvent(Event);
+    SafeCall([&] {
+        if (!FControl) return;
+        TControl* Target = TargetAt(Event->position().toPoint());
+        if (!Target || !Target->Enabled()) return;
+        FCapture = Target;
+        SendMouse(Target, WM_LBUTTONDOWN, Event);
+    });
+}
+
+void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+    // A quick second click is a press like the first one.
+    mousePressEvent(Event);
+}
+
+void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(Event);
+    SafeCall([&] {
+        if (!FControl) return;
+        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        FCapture = nullptr;
+        if (Target) SendMouse(Target, WM_LBUTTONUP, Event);
+    });
+}
+
+void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
+    SafeCall([&] {
+        if (!FControl) return;
+        QPointer<TControlWidget> Self(this);
+        if (!FCapture) TrackHover(Event->position().toPoint());
+        if (!Self || !FControl) return;
+        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        if (Target) SendMouse(Target, WM_MOUSEMOVE, Event);
+    });
+}
+
+void TControlWidget::enterEvent(QEnterEvent* Event) {
+    SafeCall([&] {
+        if (!FControl) return;
+        QPointer<TControlWidget> Self(this);
+        FControl->Perform(CM_MOUSEENTER, 0, 0);
+        if (Self && FControl) TrackHover(Event->position().toPoint());
+    });
+}
+
+void TControlWidget::leaveEvent(QEvent*) {
+    SafeCall([&] {
+        if (!FControl) return;
+        QPointer<TControlWidget> Self(this);
+        if (TControl* Old = FMouseControl) {
+            FMouseControl = nullptr;
+            Old->Perform(CM_MOUSELEAVE, 0, 0);
+        }
+        if (Self && FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+    });
+}
+
+bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FControl) {
+        if (Event->type() == QEvent::Enter) SafeCall([&] { FControl->Perform(CM_MOUSEENTER, 0, 0); });
+        else if (Event->type() == QEvent::Leave) SafeCall([&] { FControl->Perform(CM_MOUSELEAVE, 0, 0); });
+    }
+    return QObject::eventFilter(Watched, Event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The Qt widget behind a windowed control that paints itself: turns Qt's events into our
+// messages, hit-tests the windowless children for pointer enter, leave, press and release,
+// and paints the control and those children through one 32-bit surface, so a child can
+// read back what lies beneath it.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+class TControl;
+class TWinControl;
+
+class TControlWidget : public QWidget {
+public:
+    explicit TControlWidget(TWinControl* Control, QWidget* Parent = nullptr);
+    ~TControlWidget() override;
+
+    void Detach() { FControl = nullptr; }
+    TWinControl* Control() const { return FControl; }
+    // A windowless child is going away or hiding: forget it as hover or capture target.
+    void ForgetControl(TControl* Control);
+    TControl* MouseControl() const { return FMouseControl; }
+    // Qt events being handled right now; a widget in use is deleted later, not at once.
+    int DispatchDepth() const { return FDepth; }
+    // The surface of the last paint, for tests and read-back.
+    const QImage& Surface() const { return FSurface; }
+
+protected:
+    bool event(QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+
+private:
+    TControl* TargetAt(QPoint P) const;
+    void TrackHover(QPoint P);
+    void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event);
+
+    TWinControl* FControl;
+    QImage FSurface;
+    TControl* FMouseControl = nullptr;
+    TControl* FCapture = nullptr;
+    int FDepth = 0;
+};
+
+// Turns enter and leave of a native Qt control (a button, a text box) into our messages.
+class TNativeEventFilter : public QObject {
+public:
+    explicit TNativeEventFilter(TControl* Control, QObject* Parent) : QObject(Parent), FControl(Control) {}
+    void Detach() { FControl = nullptr; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    TControl* FControl;
+};
+
+Qt::CursorShape ToQCursor(int Cursor);

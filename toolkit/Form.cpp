@@ -1,0 +1,417 @@
+#include "toolkit/Forms.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "toolkit/Application.h"
+#include "toolkit/ControlWidget.h"
+#include "toolkit/FormWidget.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/Menus.h"
+#include "toolkit/QtSupport.h"
+#include "toolkit/Resources.h"
+
+// ---- TFormWidget ----
+
+TFormWidget::TFormWidget(TForm* Form) : FForm(Form) {
+    FClient = new TControlWidget(Form, this);
+    FClient->show();
+}
+
+void TFormWidget::SetBar(QWidget* Bar) {
+    if (FBar == Bar) return;
+    if (FBar) {
+        FBar->hide();
+        FBar->setParent(nullptr);
+    }
+    FBar = Bar;
+    if (FBar) {
+        FBar->setParent(this);
+        FBar->show();
+    }
+    LayoutChildren();
+}
+
+int TFormWidget::BarHeight() const { return FBar ? FBar->sizeHint().height() : 0; }
+
+void TFormWidget::LayoutChildren() {
+    int H = BarHeight();
+    if (FBar) FBar->setGeometry(0, 0, width(), H);
+    FClient->setGeometry(0, H, width(), std::max(0, height() - H));
+}
+
+bool TFormWidget::event(QEvent* Event) {
+    if (FForm) {
+        switch (Event->type()) {
+            case QEvent::WindowActivate: SafeCall([&] { FForm->NativeActivated(true); }); break;
+            case QEvent::WindowDeactivate: SafeCall([&] { FForm->NativeActivated(false); }); break;
+            case QEvent::Show: SafeCall([&] { FForm->NativeShown(true); }); break;
+            case QEvent::Hide: SafeCall([&] { FForm->NativeShown(false); }); break;
+            default: break;
+        }
+    }
+    return QWidget::event(Event);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* Event) {
+    // Our close sequence decides: hide, free, or end the program.
+    Event->ignore();
+    if (FForm) SafeCall([&] { FForm->NativeClosed(); });
+}
+
+void TFormWidget::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    LayoutChildren();
+    if (FForm) SafeCall([&] { FForm->NativeGeometryChanged(); });
+}
+
+void TFormWidget::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    if (FForm) SafeCall([&] { FForm->NativeGeometryChanged(); });
+}
+
+// ---- TForm ----
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    // Replace the plain control window with a top-level frame.
+    ReleaseWidget();
+    FFrame = new TFormWidget(this);
+    FClient = FFrame->Client();
+    FWidget = FFrame;
+    FFrame->setAttribute(Qt::WA_QuitOnClose, false);
+    FColor = clBtnFace;
+    FVisible = false;
+    FFont = TFont{};
+    FFrame->setFont(ToQFont(FFont));
+    ApplyBounds(0, 0, 320, 240);
+    FFrame->resize(320, 240);
+    UpdateFlags();
+    if (Screen) Screen->AddForm(this);
+}
+
+TForm::~TForm() {
+    SetDestroying();
+    if (Screen) Screen->RemoveForm(this);
+    if (Application && Application->MainForm() == this) Application->ForgetMainForm();
+    FFrame->SetBar(nullptr);
+    // Owned components first, while the window they may live in still exists.
+    DestroyComponents();
+    FFrame->Detach();
+}
+
+int TForm::ClientWidth() const { return FClient->width(); }
+int TForm::ClientHeight() const { return FClient->height(); }
+
+TPoint TForm::FrameExtra() const {
+    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    return {Outer.width() - Inner.width(), Outer.height() - Inner.height() + FFrame->BarHeight()};
+}
+
+void TForm::SetClientSize(int W, int H) {
+    FFrame->resize(std::max(0, W), std::max(0, H) + FFrame->BarHeight());
+    FFrame->LayoutChildren();
+    NativeGeometryChanged();
+}
+
+void TForm::SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
+void TForm::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (FSyncing) return TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
+    FFrame->move(ALeft, ATop);
+    FFrame->resize(std::max(0, AWidth - FW), std::max(0, AHeight - FH));
+    FFrame->LayoutChildren();
+    NativeGeometryChanged();
+    if (FLeft != ALeft || FTop != ATop || FWidth != AWidth || FHeight != AHeight) {
+        // The window system may not have the frame yet; keep what was asked for.
+        FSyncing = true;
+        TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+        FSyncing = false;
+    }
+}
+
+void TForm::BoundsChanged(const TRect& Old) {
+    if (Old.Width() != FWidth || Old.Height() != FHeight) {
+        ClientResized();
+        Resize();
+    }
+}
+
+void TForm::NativeGeometryChanged() {
+    QRect Outer = FFrame->frameGeometry();
+    FSyncing = true;
+    TRect Old = BoundsRect();
+    if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
+    else ClientResized();
+    FSyncing = false;
+}
+
+void TForm::SetCaption(const String& Value) {
+    FCaption = Value;
+    FFrame->setWindowTitle(QString::fromStdString(Value));
+}
+
+void TForm::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    FClient->update();
+}
+
+void TForm::Paint(TCanvas&) { FPaintedOnce = true; }
+
+void TForm::SetWindowState(TWindowState Value) {
+    if (FWindowState == Value) return;
+    FWindowState = Value;
+    if (!FFrame->isVisible()) return;
+    if (Value == wsMaximized) FFrame->showMaximized();
+    else if (Value == wsMinimized) FFrame->showMinimized();
+    else FFrame->showNormal();
+}
+
+void TForm::UpdateFlags() {
+    Qt::WindowFlags Flags = Qt::Window;
+    switch (FBorderStyle) {
+        case bsNone: Flags |= Qt::FramelessWindowHint; break;
+        case bsToolWindow:
+        case bsSizeToolWin: Flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint; break;
+        case bsDialog: Flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint; break;
+        default: break;
+    }
+    if (FFormStyle == fsStayOnTop) Flags |= Qt::WindowStaysOnTopHint;
+    bool WasVisible = FFrame->isVisible();
+    FFrame->setWindowFlags(Flags);
+    if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
+        FFrame->setFixedSize(FFrame->size());
+    else
+        ApplyMinSize();
+    if (WasVisible) FFrame->show();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    FFrame->setMinimumSize(0, 0);
+    FFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    UpdateFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle Value) {
+    if (FFormStyle == Value) return;
+    FFormStyle = Value;
+    UpdateFlags();
+}
+
+void TForm::SetMinSize(int MinW, int MinH) {
+    FMinWidth = std::max(0, MinW);
+    FMinHeight = std::max(0, MinH);
+    ApplyMinSize();
+}
+
+void TForm::ApplyMinSize() {
+    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
+    FFrame->setMinimumSize(std::max(0, FMinWidth - FW), std::max(0, FMinHeight - FH));
+}
+
+void TForm::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
+    int CW = ClientWidth(), CH = ClientHeight();
+    FMenu = Value;
+    FFrame->SetBar(Value ? static_cast<QWidget*>(Value->Bar()) : nullptr);
+    // The client area keeps its size; the window grows by the bar.
+    SetClientSize(CW, CH);
+}
+
+void TForm::SetVisible(bool Value) {
+    if (Value) Show();
+    else Hide();
+}
+
+void TForm::Show() {
+    FVisible = true;
+    // A form aligned to the client fills the desktop's work area.
+    if (FAlign == alClient && FWindowState == wsNormal) {
+        TRect Area = Screen->WorkAreaRect();
+        SetBounds(Area.Left, Area.Top, Area.Width(), Area.Height());
+    }
+    if (FPosition == poScreenCenter || FPosition == poMainFormCenter) {
+        TForm* Main = Application ? Application->MainForm() : nullptr;
+        CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
+    }
+    if (FWindowState == wsMaximized) FFrame->showMaximized();
+    else if (FWindowState == wsMinimized) FFrame->showMinimized();
+    else FFrame->show();
+    FFrame->raise();
+    FFrame->activateWindow();
+}
+
+void TForm::Hide() {
+    FVisible = false;
+    FFrame->hide();
+}
+
+void TForm::BringToFront() {
+    FFrame->raise();
+    FFrame->activateWindow();
+}
+
+void TForm::Close() {
+    bool CanClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, CanClose);
+    if (!CanClose) return;
+    TCloseAction Action = caHide;
+    if (OnClose) OnClose(this, Action);
+    if (Action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    if (Action == caMinimize) FFrame->showMinimized();
+    else Hide();
+    if (Action == caFree) QTimer::singleShot(0, [this] { delete this; });
+}
+
+bool TForm::Active() const { return FFrame->isActiveWindow(); }
+
+bool TForm::Showing() const { return FFrame->isVisible(); }
+
+TWinControl* TForm::ActiveControl() const {
+    QWidget* F = FFrame->focusWidget();
+    std::function<TWinControl*(const TWinControl*)> Find = [&](const TWinControl* W) -> TWinControl* {
+        for (int I = 0; I < W->ControlCount(); ++I)
+            if (auto* C = dynamic_cast<TWinControl*>(W->Controls(I))) {
+                if (C->Widget() == F) return C;
+                if (TWinControl* Inner = Find(C)) return Inner;
+            }
+        return nullptr;
+    };
+    return F ? Find(this) : nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* Control) {
+    if (Control) Control->SetFocus();
+}
+
+void TForm::FitToControls(int Margin) {
+    int Right = 0, Bottom = 0;
+    for (TControl* C : FControls) {
+        if (!C->Visible()) continue;
+        Right = std::max(Right, C->Left() + C->Width());
+        Bottom = std::max(Bottom, C->Top() + C->Height());
+    }
+    SetClientSize(Right + Margin, Bottom + Margin);
+}
+
+void TForm::CenterOn(TForm* Other) {
+    TRect Area = Other ? Other->BoundsRect() : Bounds(0, 0, Screen->Width(), Screen->Height());
+    int L = Area.Left + (Area.Width() - Width()) / 2;
+    int T = Area.Top + (Area.Height() - Height()) / 2;
+    SetBounds(L, T, Width(), Height());
+}
+
+void TForm::WndProc(TMessage& Message) {
+    // Activation is turned into OnActivate / OnDeactivate separately (NativeActivated),
+    // whether or not a form passes WM_ACTIVATE on.
+    TWinControl::WndProc(Message);
+}
+
+void TForm::NativeActivated(bool IsActive) {
+    Perform(WM_ACTIVATE, IsActive ? WA_ACTIVE : WA_INACTIVE, 0);
+    if (IsActive && OnActivate) OnActivate(this);
+    if (!IsActive && OnDeactivate) OnDeactivate(this);
+}
+
+void TForm::NativeClosed() { Close(); }
+
+void TForm::NativeShown(bool Shown) {
+    FVisible = Shown || FVisible;
+    NativeGeometryChanged();
+    if (Shown && OnShow) OnShow(this);
+    if (!Shown && OnHide) OnHide(this);
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::LoadLayoutText(std::string_view Text) {
+    TReader::ReadLayout(this, Text);
+    DoCreate();
+}
+
+void TForm::LoadLayout(const String& ResourceName) {
+    auto Data = FindResource(ResourceName);
+    LoadLayoutText(std::string_view(reinterpret_cast<const char*>(Data.data()), Data.size()));
+}
+
+bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    const String& N = P.Name;
+    if (N == "ClientWidth") SetClientWidth(R.Integer(P));
+    else if (N == "ClientHeight") SetClientHeight(R.Integer(P));
+    else if (N == "Width") SetBounds(FLeft, FTop, R.Integer(P), FHeight);
+    else if (N == "Height") SetBounds(FLeft, FTop, FWidth, R.Integer(P));
+    else if (N == "WindowState") SetWindowState(TWindowState(R.Enum(P, {"wsNormal", "wsMinimized", "wsMaximized"})));
+    else if (N == "BorderStyle")
+        SetBorderStyle(TFormBorderStyle(R.Enum(P, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})));
+    else if (N == "FormStyle") SetFormStyle(TFormStyle(R.Enum(P, {"fsNormal", "fsStayOnTop"})));
+    else if (N == "Position")
+        SetPosition(TPosition(R.Enum(P, {"poDesigned", "poDefault", "poDefaultPosOnly", "poScreenCenter", "poMainFormCenter"})));
+    else if (N == "Menu") R.Reference<TMainMenu>(P, [this](TMainMenu* M) { SetMenu(M); });
+    else if (N == "OnCreate") R.Method(P, [this](TNotifyEvent E) { OnCreate = std::move(E); });
+    else if (N == "OnActivate") R.Method(P, [this](TNotifyEvent E) { OnActivate = std::move(E); });
+    else if (N == "OnDeactivate") R.Method(P, [this](TNotifyEvent E) { OnDeactivate = std::move(E); });
+    else if (N == "Visible") {
+        // A stored form shows when the program shows it.
+        FVisible = R.Boolean(P);
+    } else return TWinControl::ReadProperty(R, P);
+    return true;
+}
+
+void TForm::ReadChild(TReader& R, TComponent* Child) { TWinControl::ReadChild(R, Child); }
+
+// ---- TScreen, TMouse ----
+
+namespace {
+TScreen TheScreen;
+TMouse TheMouse;
+}  // namespace
+
+TScreen* Screen = &TheScreen;
+TMouse* Mouse = &TheMouse;
+
+int TScreen::Width() const {
+    QScreen* S = QGuiApplication::primaryScreen();
+    return S ? S->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    QScreen* S = QGuiApplication::primaryScreen();
+    return S ? S->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+    QScreen* S = QGuiApplication::primaryScreen();
+    return S ? FromQRect(S->availableGeometry()) : TRect{};
+}
+
+TForm* TScreen::ActiveForm() const {
+    for (TForm* F : FForms)
+        if (F->Active()) return F;
+    return nullptr;
+}
+
+void TScreen::RemoveForm(TForm* Form) { FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end()); }
+
+TPoint TMouse::CursorPos() const {
+    QPoint P = QCursor::pos();
+    return {P.x(), P.y()};
+}
+
+void TMouse::SetCursorPos(TPoint P) { QCursor::setPos(P.X, P.Y); }

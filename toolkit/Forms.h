@@ -1,0 +1,148 @@
+#pragma once
+// Top-level windows (TForm), the screen (TScreen) and the pointer (TMouse).
+
+#include <vector>
+
+#include "toolkit/Controls.h"
+
+class TMainMenu;
+class TFormWidget;
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter, poMainFormCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    String ClassName() const override { return "TForm"; }
+
+    // Left, Top, Width and Height are the outer frame on the screen (frame, caption and
+    // menu bar included); the client area is what lies inside.
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    void SetClientSize(int W, int H);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // What frame, caption and menu bar add to the client size.
+    TPoint FrameExtra() const;
+
+    void SetCaption(const String& Value) override;
+    void SetVisible(bool Value) override;
+    void SetColor(TColor Value) override;
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    // Outer minimum size; 0 means none.
+    void SetMinSize(int MinWidth, int MinHeight);
+    int MinWidth() const { return FMinWidth; }
+    int MinHeight() const { return FMinHeight; }
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+
+    void Show();
+    void Hide();
+    void BringToFront();
+    // The close sequence: OnCloseQuery, then OnClose with the action (hide by default).
+    // Closing the main form ends the message loop.
+    void Close();
+    bool Active() const;
+    bool Showing() const override;
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* Control);
+    // Grows or shrinks the client area to just hold the visible child controls.
+    void FitToControls(int Margin = 0);
+    // Places the window centred on another form, or on the screen when there is none.
+    void CenterOn(TForm* Other);
+    // Painted at least once since it was shown.
+    bool PaintedOnce() const { return FPaintedOnce; }
+
+    void WndProc(TMessage& Message) override;
+    void Paint(TCanvas& Canvas) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+    void ReadChild(TReader& Reader, TComponent* Child) override;
+
+    // Reads the stored layout resource into this form, then runs OnCreate.
+    void LoadLayout(const String& ResourceName);
+    void LoadLayoutText(std::string_view Text);
+
+    // Toolkit use.
+    QWidget* ClientWidget() const override { return FClient; }
+    void NativeActivated(bool Active);
+    void NativeClosed();
+    void NativeGeometryChanged();
+    void NativeShown(bool Shown);
+
+protected:
+    void BoundsChanged(const TRect& Old) override;
+    void DoCreate();
+    void UpdateFlags();
+    void PlaceBar();
+    void ApplyMinSize();
+
+private:
+    TFormWidget* FFrame;
+    QWidget* FClient;
+    TMainMenu* FMenu = nullptr;
+    TWindowState FWindowState = wsNormal;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    bool FAutoScroll = true;
+    int FMinWidth = 0, FMinHeight = 0;
+    bool FPaintedOnce = false;
+    bool FSyncing = false;
+    int FDesignClientWidth = -1, FDesignClientHeight = -1;
+    friend class TFormWidget;
+};
+
+class TScreen {
+public:
+    // The primary display's size in pixels.
+    int Width() const;
+    int Height() const;
+    TRect WorkAreaRect() const;
+    // The application's top-level windows, in the order they were created.
+    int FormCount() const { return int(FForms.size()); }
+    TForm* Forms(int Index) const { return FForms.at(Index); }
+    TForm* ActiveForm() const;
+
+    // Toolkit use.
+    void AddForm(TForm* Form) { FForms.push_back(Form); }
+    void RemoveForm(TForm* Form);
+
+private:
+    std::vector<TForm*> FForms;
+};
+
+class TMouse {
+public:
+    // The pointer's position in screen pixels.
+    TPoint CursorPos() const;
+    void SetCursorPos(TPoint P);
+};
+
+extern TScreen* Screen;
+extern TMouse* Mouse;

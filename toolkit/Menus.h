@@ -1,0 +1,83 @@
+#pragma once
+// The main menu: named entries that can be inserted, appended and ticked.
+
+#include <vector>
+
+#include "toolkit/Classes.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+class TMainMenu;
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+    String ClassName() const override { return "TMenuItem"; }
+
+    // "&" marks the underlined shortcut letter; "&&" stands for one "&".
+    const String& Caption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+
+    int Count() const { return int(FItems.size()); }
+    TMenuItem* Items(int Index) const { return FItems.at(Index); }
+    TMenuItem* Parent() const { return FParent; }
+    int MenuIndex() const;
+    int IndexOf(const TMenuItem* Item) const;
+    // Index may equal Count (append); an item already in another menu moves here.
+    void Insert(int Index, TMenuItem* Item);
+    void Add(TMenuItem* Item) { Insert(Count(), Item); }
+    void Remove(TMenuItem* Item);
+
+    // Runs OnClick, as choosing the entry does.
+    virtual void Click();
+    TNotifyEvent OnClick;
+
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+    void ReadChild(TReader& Reader, TComponent* Child) override;
+
+    // Toolkit use.
+    QAction* Action() const { return FAction; }
+    // The widget entries of this item live in: its drop-down, or the bar for a main menu's root.
+    QWidget* Container();
+    void SetBar(QMenuBar* Bar) { FBar = Bar; }
+
+private:
+    void Triggered();
+    QAction* FAction;
+    QMenu* FMenu = nullptr;
+    QMenuBar* FBar = nullptr;
+    TMenuItem* FParent = nullptr;
+    std::vector<TMenuItem*> FItems;
+    String FCaption;
+    bool FChecked = false;
+    bool FEnabled = true;
+    bool FVisible = true;
+};
+
+class TMainMenu : public TComponent {
+public:
+    explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
+    String ClassName() const override { return "TMainMenu"; }
+
+    // The top-level entries.
+    TMenuItem* Items() const { return FItems; }
+
+    void ReadChild(TReader& Reader, TComponent* Child) override;
+
+    // Toolkit use: the bar a form shows; the form parents it while the menu is its Menu.
+    QMenuBar* Bar() const { return FBar; }
+
+private:
+    QMenuBar* FBar;
+    TMenuItem* FItems;
+};

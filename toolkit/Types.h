@@ -1,0 +1,96 @@
+#pragma once
+// Geometry, colours, messages and the small enumerations shared by every toolkit class.
+
+#include <cstdint>
+#include <functional>
+
+#include "toolkit/SysUtils.h"
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
+    bool operator==(const TRect&) const = default;
+};
+
+inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+
+// $00BBGGRR: the low byte is red. Values with the top bit set name a colour of the
+// desktop scheme by role and are resolved when drawn.
+using TColor = int32_t;
+
+constexpr TColor RGB(int R, int G, int B) { return TColor(uint32_t(R) | (uint32_t(G) << 8) | (uint32_t(B) << 16)); }
+constexpr int GetRValue(TColor C) { return C & 0xFF; }
+constexpr int GetGValue(TColor C) { return (C >> 8) & 0xFF; }
+constexpr int GetBValue(TColor C) { return (C >> 16) & 0xFF; }
+
+constexpr TColor clBlack = RGB(0, 0, 0);
+constexpr TColor clWhite = RGB(255, 255, 255);
+constexpr TColor clRed = RGB(255, 0, 0);
+constexpr TColor clLime = RGB(0, 255, 0);
+constexpr TColor clBlue = RGB(0, 0, 255);
+constexpr TColor clYellow = RGB(255, 255, 0);
+constexpr TColor clMaroon = RGB(128, 0, 0);
+constexpr TColor clGreen = RGB(0, 128, 0);
+constexpr TColor clNavy = RGB(0, 0, 128);
+constexpr TColor clGray = RGB(128, 128, 128);
+constexpr TColor clSilver = RGB(192, 192, 192);
+constexpr TColor clSystemColor = TColor(0x80000000u);
+constexpr TColor clBtnFace = clSystemColor | 15;
+constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clNone = TColor(0x1FFFFFFF);
+
+// Messages: the numbers our controls exchange through Perform / WndProc.
+constexpr uint32_t WM_ACTIVATE = 0x0006;
+constexpr uint32_t WM_TIMER = 0x0113;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_USER = 0x0400;
+constexpr uint32_t CM_BASE = 0xB000;
+constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
+constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
+
+constexpr intptr_t WA_INACTIVE = 0;
+constexpr intptr_t WA_ACTIVE = 1;
+constexpr intptr_t WA_CLICKACTIVE = 2;
+
+struct TMessage {
+    uint32_t Msg = 0;
+    intptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+// Pointer messages carry the position packed as the low and high signed 16-bit words.
+inline intptr_t PointToLParam(int X, int Y) { return intptr_t((uint32_t(uint16_t(int16_t(X)))) | (uint32_t(uint16_t(int16_t(Y))) << 16)); }
+inline TPoint LParamToPoint(intptr_t L) { return {int16_t(uint16_t(L & 0xFFFF)), int16_t(uint16_t((L >> 16) & 0xFFFF))}; }
+
+class TObject;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+using TShiftState = unsigned;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TCursor { crDefault, crArrow, crHandPoint, crCross, crIBeam, crSizeAll };

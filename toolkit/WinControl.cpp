@@ -1,0 +1,254 @@
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Controls.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/QtSupport.h"
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    AttachWidget(new TControlWidget(this));
+}
+
+TWinControl::~TWinControl() {
+    SetDestroying();
+    // A window takes the controls it parents with it, whoever owns them.
+    while (!FControls.empty()) {
+        TControl* C = FControls.back();
+        RemoveControl(C);
+        delete C;
+    }
+    if (FParent) FParent->RemoveControl(this);
+    ReleaseWidget();
+}
+
+void TWinControl::AttachWidget(QWidget* Widget) {
+    FWidget = Widget;
+    FWidget->setVisible(false);
+    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+}
+
+void TWinControl::ReleaseWidget() {
+    if (!FWidget) return;
+    QWidget* W = FWidget;
+    FWidget = nullptr;
+    if (auto* CW = dynamic_cast<TControlWidget*>(W)) CW->Detach();
+    for (QObject* Child : W->children())
+        if (auto* F = dynamic_cast<TNativeEventFilter*>(Child)) F->Detach();
+    W->hide();
+    // A widget whose event is being handled right now (a click that closes and frees its
+    // own window) must outlive that event.
+    bool InUse = false;
+    for (QWidget* P = W; P; P = P->parentWidget())
+        if (auto* CW = dynamic_cast<TControlWidget*>(P); CW && CW->DispatchDepth() > 0) InUse = true;
+    W->setParent(nullptr);
+    if (InUse) W->deleteLater();
+    else delete W;
+}
+
+int TWinControl::IndexOfControl(const TControl* Control) const {
+    auto It = std::find(FControls.begin(), FControls.end(), Control);
+    return It == FControls.end() ? -1 : int(It - FControls.begin());
+}
+
+void TWinControl::InsertControl(TControl* Control) {
+    if (IndexOfControl(Control) >= 0) return;
+    FControls.push_back(Control);
+    Control->FParent = this;
+    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FWidget) {
+        W->FWidget->setParent(ClientWidget());
+        W->FWidget->setGeometry(W->FLeft, W->FTop, W->FWidth, W->FHeight);
+        W->FWidget->setVisible(W->FVisible);
+    }
+    Control->RecordAnchorRef();
+    if (Control->Align() != alNone) AlignControls();
+    Control->Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* Control) {
+    int I = IndexOfControl(Control);
+    if (I < 0) return;
+    Control->Invalidate();
+    if (auto* CW = dynamic_cast<TControlWidget*>(ClientWidget())) CW->ForgetControl(Control);
+    FControls.erase(FControls.begin() + I);
+    Control->FParent = nullptr;
+    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FWidget) {
+        W->FWidget->hide();
+        W->FWidget->setParent(nullptr);
+    }
+}
+
+void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent); }
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TWinControl::BoundsChanged(const TRect& Old) {
+    if (FWidget) {
+        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+        // Qt may move an opaque window by copying its old pixels; a control that moves
+        // itself while painting would leave that copy stale, so paint it afresh.
+        FWidget->update();
+    }
+    if (Old.Width() != FWidth || Old.Height() != FHeight) {
+        ClientResized();
+        Resize();
+    }
+}
+
+void TWinControl::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    FVisible = Value;
+    if (FWidget && FParent) FWidget->setVisible(Value);
+    if (FParent) FParent->AlignControls();
+}
+
+void TWinControl::SetEnabled(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    if (FWidget) FWidget->setEnabled(Value);
+}
+
+void TWinControl::SetCursor(TCursor Value) {
+    FCursor = Value;
+    if (FWidget) FWidget->setCursor(ToQCursor(Value));
+}
+
+void TWinControl::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    Invalidate();
+}
+
+void TWinControl::SetFont(const TFont& Value) {
+    if (FFont == Value) return;
+    FFont = Value;
+    if (FWidget) FWidget->setFont(ToQFont(Value));
+    Invalidate();
+}
+
+void TWinControl::Invalidate() {
+    if (FWidget) ClientWidget()->update();
+}
+
+void TWinControl::Repaint() {
+    if (FWidget) ClientWidget()->repaint();
+}
+
+bool TWinControl::Focused() const { return FWidget && FWidget->hasFocus(); }
+
+bool TWinControl::CanFocus() const { return FWidget && FVisible && FEnabled; }
+
+void TWinControl::SetFocus() {
+    if (!FWidget) return;
+    if (QWidget* Top = FWidget->window(); Top && Top->isVisible()) Top->activateWindow();
+    FWidget->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::SetTabOrder(int Value) {
+    FTabOrder = Value;
+    if (!FParent) return;
+    // Chain the windowed siblings by their tab order.
+    std::vector<TWinControl*> Siblings;
+    for (TControl* C : FParent->FControls)
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FWidget && W->FTabOrder >= 0) Siblings.push_back(W);
+    std::stable_sort(Siblings.begin(), Siblings.end(), [](auto* A, auto* B) { return A->FTabOrder < B->FTabOrder; });
+    for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
+}
+
+void TWinControl::PaintBackground(TCanvas& Canvas) {
+    Canvas.Brush.Color = FColor;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.FillRect(ClientRect());
+}
+
+void TWinControl::PaintWindow(QImage& Surface, const TRect& Clip) {
+    FCanvas.Bind(&Surface, {0, 0}, Clip);
+    if (!FOpaque) PaintBackground(FCanvas);
+    Paint(FCanvas);
+    FCanvas.Bind(nullptr, {0, 0}, {});
+    // The list may change under us (a child that raises itself while painting), so walk a copy
+    // and check each child is still ours.
+    std::vector<TControl*> Children = FControls;
+    for (TControl* C : Children) {
+        if (IndexOfControl(C) < 0 || dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
+        TRect B = C->BoundsRect();
+        TRect Area = Rect(std::max(B.Left, Clip.Left), std::max(B.Top, Clip.Top), std::min(B.Right, Clip.Right),
+                          std::min(B.Bottom, Clip.Bottom));
+        if (Area.Width() <= 0 || Area.Height() <= 0) continue;
+        C->FCanvas.Bind(&Surface, {B.Left, B.Top}, Area);
+        C->Paint(C->FCanvas);
+        C->FCanvas.Bind(nullptr, {0, 0}, {});
+    }
+}
+
+void TWinControl::ClientResized() {
+    if (FAligning) return;
+    int W = ClientWidth(), H = ClientHeight();
+    for (TControl* C : FControls) {
+        if (C->Align() != alNone) continue;
+        TControl::TAnchorRef& Ref = C->AnchorRef();
+        if (Ref.ParentWidth < 0) {
+            Ref = {C->BoundsRect(), W, H};
+            continue;
+        }
+        int DW = W - Ref.ParentWidth, DH = H - Ref.ParentHeight;
+        TRect B = Ref.Bounds;
+        int L = B.Left, T = B.Top, Wd = B.Width(), Ht = B.Height();
+        TAnchors A = C->Anchors();
+        if ((A & akLeft) && (A & akRight)) Wd += DW;
+        else if (A & akRight) L += DW;
+        else if (!(A & akLeft)) L += DW / 2;
+        if ((A & akTop) && (A & akBottom)) Ht += DH;
+        else if (A & akBottom) T += DH;
+        else if (!(A & akTop)) T += DH / 2;
+        C->SetBoundsFromParent(L, T, Wd, Ht);
+    }
+    AlignControls();
+}
+
+void TWinControl::AlignControls() {
+    if (FAligning) return;
+    FAligning = true;
+    TRect Free = ClientRect();
+    auto Place = [](TControl* C, int L, int T, int W, int H) { C->SetBoundsFromParent(L, T, W, H); };
+    for (TAlign Which : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* C : FControls) {
+            if (C->Align() != Which || !C->Visible()) continue;
+            switch (Which) {
+                case alTop:
+                    Place(C, Free.Left, Free.Top, Free.Width(), C->Height());
+                    Free.Top += C->Height();
+                    break;
+                case alBottom:
+                    Place(C, Free.Left, Free.Bottom - C->Height(), Free.Width(), C->Height());
+                    Free.Bottom -= C->Height();
+                    break;
+                case alLeft:
+                    Place(C, Free.Left, Free.Top, C->Width(), Free.Height());
+                    Free.Left += C->Width();
+                    break;
+                case alRight:
+                    Place(C, Free.Right - C->Width(), Free.Top, C->Width(), Free.Height());
+                    Free.Right -= C->Width();
+                    break;
+                default:
+                    Place(C, Free.Left, Free.Top, Free.Width(), Free.Height());
+                    break;
+            }
+        }
+    }
+    FAligning = false;
+}
+
+void TWinControl::ReadChild(TReader&, TComponent* Child) {
+    if (auto* C = dynamic_cast<TControl*>(Child)) C->SetParent(this);
+}
+
+bool TWinControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    if (P.Name == "TabOrder") SetTabOrder(R.Integer(P));
+    else if (P.Name == "TabStop") SetTabStop(R.Boolean(P));
+    else return TControl::ReadProperty(R, P);
+    return true;
+}
