@@ -1,6 +1,7 @@
 #include "toolkit/Forms.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include "toolkit/Menus.h"
 #include "toolkit/QtSupport.h"
 #include "toolkit/Resources.h"
+#include "toolkit/StdCtrls.h"
 
 // ---- TFormWidget ----
 
@@ -72,6 +74,26 @@ void TFormWidget::resizeEvent(QResizeEvent* Event) {
 void TFormWidget::moveEvent(QMoveEvent* Event) {
     QWidget::moveEvent(Event);
     if (FForm) SafeCall([&] { FForm->NativeGeometryChanged(); });
+}
+
+void TFormWidget::keyPressEvent(QKeyEvent* Event) {
+    // Keys no control used: Enter presses the focused or the default button, Esc the
+    // cancel button.
+    bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    bool Escape = Event->key() == Qt::Key_Escape;
+    if (FForm && (Enter || Escape) && Event->modifiers() == Qt::NoModifier) {
+        bool Used = false;
+        SafeCall([&] {
+            TButton* Target = Enter ? dynamic_cast<TButton*>(FForm->ActiveControl()) : nullptr;
+            if (!Target) Target = FForm->FindButton(Enter ? TForm::btDefault : TForm::btCancel);
+            if (Target) {
+                Used = true;
+                Target->Click();
+            }
+        });
+        if (Used) return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 // ---- TForm ----
@@ -293,6 +315,20 @@ TWinControl* TForm::ActiveControl() const {
         return nullptr;
     };
     return F ? Find(this) : nullptr;
+}
+
+TButton* TForm::FindButton(TButtonRole Role) const {
+    std::function<TButton*(const TWinControl*)> Find = [&](const TWinControl* W) -> TButton* {
+        for (int I = 0; I < W->ControlCount(); ++I) {
+            TControl* C = W->Controls(I);
+            if (!C->Visible() || !C->Enabled()) continue;
+            if (auto* B = dynamic_cast<TButton*>(C); B && (Role == btDefault ? B->Default() : B->Cancel())) return B;
+            if (auto* Inner = dynamic_cast<TWinControl*>(C))
+                if (TButton* B = Find(Inner)) return B;
+        }
+        return nullptr;
+    };
+    return Find(this);
 }
 
 void TForm::SetActiveControl(TWinControl* Control) {

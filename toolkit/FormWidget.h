@@ -20,6 +20,7 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     TForm* FForm;

@@ -7,6 +7,7 @@
 
 class TMainMenu;
 class TFormWidget;
+class TButton;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -63,6 +64,9 @@ public:
     bool Showing() const override;
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* Control);
+    enum TButtonRole { btDefault, btCancel };
+    // The first visible, enabled button with that role.
+    TButton* FindButton(TButtonRole Role) const;
     // Grows or shrinks the client area to just hold the visible child controls.
     void FitToControls(int Margin = 0);
     // Places the window centred on another form, or on the screen when there is none.

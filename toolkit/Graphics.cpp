@@ -141,6 +141,31 @@ int TCanvas::TextWidth(const String& Text) const {
 
 int TCanvas::TextHeight(const String&) const { return QFontMetrics(ToQFont(Font)).height(); }
 
+namespace {
+int QtTextFlags(TTextFormat F) {
+    int Q = (F & tfCenter) ? Qt::AlignHCenter : (F & tfRight) ? Qt::AlignRight : Qt::AlignLeft;
+    Q |= (F & tfVerticalCenter) ? Qt::AlignVCenter : (F & tfBottom) ? Qt::AlignBottom : Qt::AlignTop;
+    if (F & tfWordBreak) Q |= Qt::TextWordWrap;
+    if (F & tfShowPrefix) Q |= Qt::TextShowMnemonic;
+    return Q;
+}
+}  // namespace
+
+void TCanvas::TextRect(const TRect& R, const String& Text, TTextFormat Format) {
+    Paint([&](QPainter& P) {
+        P.setFont(ToQFont(Font));
+        P.setPen(ToQColor(Font.Color));
+        P.drawText(ToQRect(R), QtTextFlags(Format), QString::fromStdString(Text));
+    });
+}
+
+TPoint TCanvas::TextExtent(const String& Text, TTextFormat Format, int MaxWidth) const {
+    QFontMetrics M(ToQFont(Font));
+    int W = (Format & tfWordBreak) && MaxWidth > 0 ? MaxWidth : 1000000;
+    QRect R = M.boundingRect(QRect(0, 0, W, 1000000), QtTextFlags(Format), QString::fromStdString(Text));
+    return {R.width(), std::max(R.height(), M.height())};
+}
+
 void TCanvas::Draw(int X, int Y, const TGraphic* Graphic) {
     if (Graphic && !Graphic->Empty()) StretchDraw(Bounds(X, Y, Graphic->Width(), Graphic->Height()), Graphic);
 }

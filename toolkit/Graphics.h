@@ -17,6 +17,15 @@ enum TBrushStyle { bsSolid, bsClear };
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 
+// How TextRect places text in its rectangle.
+enum TTextFormatFlag : unsigned {
+    tfLeft = 0, tfCenter = 1, tfRight = 2,
+    tfTop = 0, tfVerticalCenter = 4, tfBottom = 8,
+    tfWordBreak = 16,
+    tfShowPrefix = 32,  // "&" underlines the next letter, "&&" is one "&"
+};
+using TTextFormat = unsigned;
+
 struct TPen {
     TColor Color = clBlack;
     TPenStyle Style = psSolid;
@@ -66,6 +75,10 @@ public:
     void TextOut(int X, int Y, const String& Text);
     int TextWidth(const String& Text) const;
     int TextHeight(const String& Text) const;
+    // Draws Text inside R (in Font.Color, no background) as Format says.
+    void TextRect(const TRect& R, const String& Text, TTextFormat Format);
+    // The size Text needs; with tfWordBreak it wraps at MaxWidth.
+    TPoint TextExtent(const String& Text, TTextFormat Format = 0, int MaxWidth = 0) const;
     void Draw(int X, int Y, const TGraphic* Graphic);
     void StretchDraw(const TRect& R, const TGraphic* Graphic);
     // Copies pixels unchanged (no blending, no scaling when the sizes agree).

@@ -5,7 +5,8 @@ Usage: python3 tools/make-board-photo.py resources/board.jpg
 
 The picture is painted at four times its size and reduced, so that edges are soft
 as a lens makes them; lighting, shadows and sensor noise are added afterwards. The
-random generator has a fixed seed, so the same libraries give the same file again.
+random generator has a fixed seed, so the same libraries and fonts give the same file
+again.
 """
 
 import struct
@@ -17,7 +18,7 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 W, H = 300, 186
 S = 4                      # supersampling factor
 SEED = 16                  # the card's model number
-QUALITY = 99               # gives a file of about 80 KB, like the card's original photograph
+QUALITY = 99               # with full-resolution colour and the noise: a file of about 70 KB
 
 # Where the program's highlights stand (left, top, width, height). They draw ellipses
 # inscribed in these boxes, and the connectors must sit inside those ellipses.
@@ -28,6 +29,7 @@ BOARD = (5.0, 6.0, 295.0, 181.0)
 FINGER_LEN = 14.0
 FONT_DIRS = ["/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", ""]
 
+# RandomState, not the newer generators: numpy keeps its streams the same across versions.
 rng = np.random.RandomState(SEED)
 
 
@@ -174,8 +176,8 @@ def draw_traces(occupied):
         pts = [(104, y), (140 + k * 1.5, y), (150 + k * 1.5, y - 10), (236, y - 10)]
         d.line([tuple(sc(*p)) for p in pts], fill=255, width=width, joint="curve")
     for k in range(7):
-        x = 68 + k * 3.2
-        pts = [(x, 96), (x, 112 + k * 1.2), (x + 12, 124 + k * 1.2), (150, 124 + k * 1.2)]
+        x, y = 68 + k * 3.2, 104 + (6 - k) * 3.2
+        pts = [(x, 96), (x, y - 4), (x + 4, y), (152, y)]
         d.line([tuple(sc(*p)) for p in pts], fill=255, width=width, joint="curve")
     # Power planes' stitching vias and a few wide supply lines.
     for _ in range(70):
@@ -253,7 +255,7 @@ PASSIVE_SPOTS = [
     (140, 112, "v"), (146, 112, "v"), (112, 148, "h"), (100, 110, "h"), (112, 110, "h"),
     (152, 52, "h"), (162, 52, "h"), (172, 52, "h"), (186, 30, "v"), (146, 30, "v"),
     (194, 58, "v"), (200, 58, "v"), (206, 58, "v"), (200, 94, "h"), (210, 94, "h"),
-    (200, 130, "v"), (206, 150, "v"), (214, 170, "h"), (196, 172, "h"), (232, 180, "h"),
+    (200, 130, "v"), (206, 150, "v"), (214, 170, "h"), (196, 166, "h"), (232, 174, "h"),
     (30, 120, "v"), (36, 126, "h"), (30, 92, "v"), (138, 150, "h"), (90, 112, "v"),
 ]
 
@@ -380,7 +382,7 @@ def draw_silkscreen(img):
     small = load_font("DejaVuSans-Bold.ttf", 5.5)
     d.text(tuple(sc(30, 148)), "Kestrel-16A", font=big, fill=255)
     d.text(tuple(sc(30, 162)), "ORDAN  REV B", font=small, fill=255)
-    for text, x, y in (("U1", 74, 84), ("U2", 102, 140), ("U3", 156, 43), ("Y1", 132, 50),
+    for text, x, y in (("U1", 36, 80), ("U2", 102, 140), ("U3", 156, 43), ("Y1", 132, 50),
                        ("U4", 212, 76), ("J1", 229, 21), ("J2", 140, 100)):
         d.text(tuple(sc(x, y)), text, font=small, fill=255)
     lw = max(1, int(0.7 * S))

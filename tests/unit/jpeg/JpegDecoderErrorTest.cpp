@@ -48,6 +48,19 @@ TBytes WithClaimedSize(unsigned Width, unsigned Height) {
 
 TBytes BoardPhoto() { return ReadWholeFile(KESTREL_BOARD_JPG); }
 
+// A progressive picture whose last scan comes again and again before the end marker.
+TBytes WithLastScanRepeated(int Times) {
+    TBytes File = EncodeTiles(16, 16, TJpegKind::Colour, TScanOrder::Progressive);
+    // Scan data stuffs every 0xFF byte, so 0xFF 0xDA found from the end is the last scan.
+    std::size_t Start = File.size() - 2;
+    while (Start > 0 && !(File[Start] == 0xFF && File[Start + 1] == 0xDA))
+        --Start;
+    const TBytes Scan(File.begin() + std::ptrdiff_t(Start), File.end() - 2);
+    for (int I = 0; I < Times; ++I)
+        File.insert(File.end() - 2, Scan.begin(), Scan.end());
+    return File;
+}
+
 struct TBadCase {
     const char* Name;
     TBytes (*Make)();
@@ -95,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the limits, but the scan stops long before such a picture is complete.
         TBadCase{"LargeClaimOverLittleData", [] { return WithClaimedSize(16000, 4000); },
                  "Corrupt JPEG data: premature end of data segment"},
+        TBadCase{"TooManyScans", [] { return WithLastScanRepeated(600); },
+                 "Too many scans in progressive image"},
         TBadCase{"Cmyk",
                  [] { return EncodeTiles(16, 16, TJpegKind::Cmyk, TScanOrder::Baseline); },
                  "CMYK images are not supported"}),

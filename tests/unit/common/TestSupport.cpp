@@ -1,0 +1,71 @@
+#include "tests/unit/common/TestSupport.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
+
+int UnexpectedMessageBox(const String& Text, const String& Caption, unsigned Flags) {
+    ADD_FAILURE() << "an unexpected message box appeared: \"" << Text << "\" (caption \"" << Caption
+                  << "\", flags " << Flags << ")";
+    return IDOK;
+}
+
+TMessageBoxRecorder::TMessageBoxRecorder() {
+    Application->MessageBoxAnswerer = [this](const String& Text, const String& Caption, unsigned Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        size_t I = Boxes.size() - 1;
+        return I < Answers.size() ? Answers[I] : IDOK;
+    };
+}
+
+TMessageBoxRecorder::~TMessageBoxRecorder() { Application->MessageBoxAnswerer = UnexpectedMessageBox; }
+
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Condition()) {
+        if (Timer.elapsed() > TimeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+QWidget* WidgetOf(TWinControl* Control) { return Control->ClientWidget(); }
+
+TColor SurfacePixel(TWinControl* Control, int X, int Y) {
+    auto* W = dynamic_cast<TControlWidget*>(Control->ClientWidget());
+    if (!W) return clNone;
+    W->repaint();
+    const QImage& S = W->Surface();
+    if (!S.valid(X, Y)) return clNone;
+    QRgb V = S.pixel(X, Y);
+    return RGB(qRed(V), qGreen(V), qBlue(V));
+}
+
+void MouseMove(QWidget* Widget, int X, int Y) {
+    QCursor::setPos(Widget->mapToGlobal(QPoint(X, Y)));
+    QTest::mouseMove(Widget, QPoint(X, Y));
+}
+
+void MousePress(QWidget* Widget, int X, int Y) {
+    QCursor::setPos(Widget->mapToGlobal(QPoint(X, Y)));
+    QTest::mousePress(Widget, Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));
+}
+
+void MouseRelease(QWidget* Widget, int X, int Y) {
+    QCursor::setPos(Widget->mapToGlobal(QPoint(X, Y)));
+    QTest::mouseRelease(Widget, Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));
+}
+
+void MouseClick(QWidget* Widget, int X, int Y) {
+    MousePress(Widget, X, Y);
+    MouseRelease(Widget, X, Y);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the Qt-based unit tests.
+
+#include <functional>
+#include <vector>
+
+#include "toolkit/Application.h"
+#include "toolkit/Graphics.h"
+
+class TControl;
+class TWinControl;
+class QWidget;
+
+int UnexpectedMessageBox(const String& Text, const String& Caption, unsigned Flags);
+
+// Records every message box and answers from a script (IDOK when the script runs out);
+// restores the failing answerer when it goes out of scope.
+struct TMessageBoxRecorder {
+    struct TBox {
+        String Text, Caption;
+        unsigned Flags;
+    };
+    std::vector<TBox> Boxes;
+    std::vector<int> Answers;
+    TMessageBoxRecorder();
+    ~TMessageBoxRecorder();
+};
+
+// Handles pending events until Condition holds or the time runs out; false on time-out.
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 3000);
+void ProcessEvents();
+
+// Pixels of what a windowed control last painted (its paint surface), in its client
+// coordinates, after forcing a paint now.
+TColor SurfacePixel(TWinControl* Control, int X, int Y);
+
+// Real pointer events through Qt, at a point in the widget's coordinates.
+void MouseMove(QWidget* Widget, int X, int Y);
+void MousePress(QWidget* Widget, int X, int Y);
+void MouseRelease(QWidget* Widget, int X, int Y);
+void MouseClick(QWidget* Widget, int X, int Y);
+QWidget* WidgetOf(TWinControl* Control);

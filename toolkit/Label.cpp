@@ -1,0 +1,90 @@
+#include "toolkit/LayoutReader.h"
+#include "toolkit/StdCtrls.h"
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 65, 17);
+    SetAutoSize(true);
+}
+
+void TLabel::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetFont(const TFont& Value) {
+    if (FFont == Value) return;
+    FFont = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetAlignment(TAlignment Value) {
+    if (FAlignment == Value) return;
+    FAlignment = Value;
+    Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout Value) {
+    if (FLayout == Value) return;
+    FLayout = Value;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool Value) {
+    if (FWordWrap == Value) return;
+    FWordWrap = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TLabel::SetParentColor(bool Value) {
+    if (FParentColor == Value) return;
+    FParentColor = Value;
+    Invalidate();
+}
+
+TTextFormat TLabel::Format() const {
+    TTextFormat F = FAlignment == taCenter ? tfCenter : FAlignment == taRightJustify ? tfRight : tfLeft;
+    F |= FLayout == tlCenter ? tfVerticalCenter : FLayout == tlBottom ? tfBottom : tfTop;
+    if (FWordWrap) F |= tfWordBreak;
+    return F | tfShowPrefix;
+}
+
+bool TLabel::CanAutoSize(int& NewWidth, int& NewHeight) {
+    TCanvas Measure;
+    Measure.Font = FFont;
+    bool KeepWidth = FWordWrap || Align() == alTop || Align() == alBottom || Align() == alClient;
+    TPoint Size = Measure.TextExtent(FCaption.empty() ? String(" ") : FCaption, Format(), KeepWidth ? NewWidth : 0);
+    if (!KeepWidth) NewWidth = Size.X;
+    if (Align() != alLeft && Align() != alRight && Align() != alClient) NewHeight = Size.Y;
+    return true;
+}
+
+void TLabel::Paint(TCanvas& Canvas) {
+    if (!FTransparent) {
+        Canvas.Brush.Style = bsSolid;
+        Canvas.Brush.Color = FParentColor && FParent ? FParent->Color() : FColor;
+        Canvas.FillRect(ClientRect());
+    }
+    Canvas.Font = FFont;
+    if (!FEnabled) Canvas.Font.Color = clGray;
+    Canvas.TextRect(ClientRect(), FCaption, Format());
+}
+
+bool TLabel::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    if (P.Name == "Alignment") SetAlignment(TAlignment(R.Enum(P, {"taLeftJustify", "taRightJustify", "taCenter"})));
+    else if (P.Name == "Layout") SetLayout(TTextLayout(R.Enum(P, {"tlTop", "tlCenter", "tlBottom"})));
+    else if (P.Name == "WordWrap") SetWordWrap(R.Boolean(P));
+    else if (P.Name == "Transparent") SetTransparent(R.Boolean(P));
+    else if (P.Name == "ParentColor") SetParentColor(R.Boolean(P));
+    else return TGraphicControl::ReadProperty(R, P);
+    return true;
+}

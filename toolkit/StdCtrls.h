@@ -1,0 +1,94 @@
+#pragma once
+// Standard controls: TLabel (windowless text), TButton, TMemo (multi-line text box).
+
+#include "toolkit/Controls.h"
+
+class QPushButton;
+class QPlainTextEdit;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// Windowless text painted on its parent. With AutoSize (the default) it takes the height
+// of its text, and, unless aligned to a side or word-wrapping, its width too.
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    String ClassName() const override { return "TLabel"; }
+
+    void SetCaption(const String& Value) override;
+    void SetFont(const TFont& Value) override;
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    // Without a transparent background the label fills its area with Color.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    void Paint(TCanvas& Canvas) override;
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+private:
+    TTextFormat Format() const;
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlTop;
+    bool FWordWrap = false;
+    bool FTransparent = false;
+    bool FParentColor = true;
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    ~TButton() override;
+    String ClassName() const override { return "TButton"; }
+
+    void SetCaption(const String& Value) override;
+    // Enter presses the default button of a form, Esc its cancel button.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+private:
+    QPushButton* FButton;
+    bool FDefault = false;
+    bool FCancel = false;
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+    String ClassName() const override { return "TMemo"; }
+
+    // The text as lines; setting replaces the whole text.
+    TStringList Lines() const;
+    void SetLines(const TStringList& Value);
+    String Text() const;
+    void SetText(const String& Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    void SetColor(TColor Value) override;
+
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+private:
+    QPlainTextEdit* FEdit;
+    bool FReadOnly = false;
+    TScrollStyle FScrollBars = ssNone;
+    bool FWordWrap = true;
+};
