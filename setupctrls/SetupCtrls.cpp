@@ -4,8 +4,10 @@
 #include "toolkit/Menus.h"
 
 void RegisterSetupCtrls() {
+    RegisterComponentClass<TBoardHighlight>("TBoardHighlight");
     RegisterComponentClass<TBoardImage>("TBoardImage");
     RegisterComponentClass<TMainMenu>("TMainMenu");
     RegisterComponentClass<TMenuItem>("TMenuItem");
     RegisterComponentClass<TPanel>("TPanel");
+    RegisterComponentClass<TRadioPanel>("TRadioPanel");
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The component set as a whole.
 
+#include "setupctrls/BoardHighlight.h"
 #include "setupctrls/BoardImage.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
 
 // Makes the component set's classes known to the stored-layout reader.
 void RegisterSetupCtrls();

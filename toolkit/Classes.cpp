@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include <QList>
+#include <QString>
+
 #include "toolkit/LayoutReader.h"
 
 namespace {
-
-bool IdentStart(unsigned char C) { return C == '_' || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
-bool IdentPart(unsigned char C) { return IdentStart(C) || (C >= '0' && C <= '9'); }
 
 String Lower(String S) {
     std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return char(std::tolower(C)); });
@@ -23,8 +23,15 @@ std::map<String, TComponentFactory>& ClassRegistry() {
 }  // namespace
 
 bool IsValidIdent(const String& S) {
-    if (S.empty() || !IdentStart(S[0])) return false;
-    return std::all_of(S.begin() + 1, S.end(), [](char C) { return IdentPart(static_cast<unsigned char>(C)); });
+    // Letters and digits of any script count, so the check works on code points.
+    const QList<uint> Points = QString::fromStdString(S).toUcs4();
+    if (Points.isEmpty()) return false;
+    for (qsizetype I = 0; I < Points.size(); ++I) {
+        const char32_t C = Points[I];
+        const bool Letter = C == '_' || QChar::isLetter(C);
+        if (I == 0 ? !Letter : !(Letter || QChar::isDigit(C))) return false;
+    }
+    return true;
 }
 
 TComponent::TComponent(TComponent* AOwner) {

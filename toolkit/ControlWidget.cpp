@@ -9,11 +9,7 @@
 
 namespace {
 
-struct TDepthGuard {
-    int& Depth;
-    explicit TDepthGuard(int& D) : Depth(D) { ++Depth; }
-    ~TDepthGuard() { --Depth; }
-};
+int DispatchDepth = 0;
 
 TShiftState ShiftOf(const QMouseEvent* E) {
     TShiftState S = 0;
@@ -51,8 +47,12 @@ void TControlWidget::ForgetControl(TControl* Control) {
     if (FCapture == Control) FCapture = nullptr;
 }
 
+TDispatchScope::TDispatchScope() { ++DispatchDepth; }
+TDispatchScope::~TDispatchScope() { --DispatchDepth; }
+bool TDispatchScope::Active() { return DispatchDepth > 0; }
+
 bool TControlWidget::event(QEvent* Event) {
-    TDepthGuard Guard(FDepth);
+    TDispatchScope Scope;
     return QWidget::event(Event);
 }
 
@@ -60,8 +60,10 @@ void TControlWidget::paintEvent(QPaintEvent* Event) {
     if (!FControl) return;
     if (FSurface.size() != size()) FSurface = QImage(size(), QImage::Format_RGB32);
     if (FSurface.isNull()) return;
+    // The whole surface is painted every time, so that a windowless child always finds
+    // what lies beneath it complete, whatever part of the window needs showing.
     QRect R = Event->rect();
-    SafeCall([&] { FControl->PaintWindow(FSurface, FromQRect(R)); });
+    SafeCall([&] { FControl->PaintWindow(FSurface, Bounds(0, 0, width(), height())); });
     QPainter P(this);
     P.drawImage(R, FSurface, R);
 }
@@ -144,7 +146,9 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
-        FControl->Perform(CM_MOUSEENTER, 0, 0);
+        // A form hears of the pointer from its frame window; its client area only tracks
+        // the windowless children.
+        if (!FIsClient) FControl->Perform(CM_MOUSEENTER, 0, 0);
         if (Self && FControl) TrackHover(Event->position().toPoint());
     });
 }
@@ -157,7 +161,7 @@ void TControlWidget::leaveEvent(QEvent*) {
             FMouseControl = nullptr;
             Old->Perform(CM_MOUSELEAVE, 0, 0);
         }
-        if (Self && FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+        if (Self && FControl && !FIsClient) FControl->Perform(CM_MOUSELEAVE, 0, 0);
     });
 }
 

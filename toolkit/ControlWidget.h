@@ -17,12 +17,12 @@ public:
     ~TControlWidget() override;
 
     void Detach() { FControl = nullptr; }
+    // The client area of a form, which reports pointer enter and leave through its frame.
+    void SetIsClient(bool Value) { FIsClient = Value; }
     TWinControl* Control() const { return FControl; }
     // A windowless child is going away or hiding: forget it as hover or capture target.
     void ForgetControl(TControl* Control);
     TControl* MouseControl() const { return FMouseControl; }
-    // Qt events being handled right now; a widget in use is deleted later, not at once.
-    int DispatchDepth() const { return FDepth; }
     // The surface of the last paint, for tests and read-back.
     const QImage& Surface() const { return FSurface; }
 
@@ -45,7 +45,7 @@ private:
     QImage FSurface;
     TControl* FMouseControl = nullptr;
     TControl* FCapture = nullptr;
-    int FDepth = 0;
+    bool FIsClient = false;
 };
 
 // Turns enter and leave of a native Qt control (a button, a text box) into our messages.
@@ -62,3 +62,12 @@ private:
 };
 
 Qt::CursorShape ToQCursor(int Cursor);
+
+// Counts the Qt events that our widgets are handling right now, across all of them: a
+// widget may only be deleted at once when none is, since the one being handled may be it
+// or one of its children.
+struct TDispatchScope {
+    TDispatchScope();
+    ~TDispatchScope();
+    static bool Active();
+};

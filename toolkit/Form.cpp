@@ -20,7 +20,9 @@
 // ---- TFormWidget ----
 
 TFormWidget::TFormWidget(TForm* Form) : FForm(Form) {
-    FClient = new TControlWidget(Form, this);
+    auto* Client = new TControlWidget(Form, this);
+    Client->SetIsClient(true);
+    FClient = Client;
     FClient->show();
 }
 
@@ -47,12 +49,15 @@ void TFormWidget::LayoutChildren() {
 }
 
 bool TFormWidget::event(QEvent* Event) {
+    TDispatchScope Scope;
     if (FForm) {
         switch (Event->type()) {
             case QEvent::WindowActivate: SafeCall([&] { FForm->NativeActivated(true); }); break;
             case QEvent::WindowDeactivate: SafeCall([&] { FForm->NativeActivated(false); }); break;
             case QEvent::Show: SafeCall([&] { FForm->NativeShown(true); }); break;
             case QEvent::Hide: SafeCall([&] { FForm->NativeShown(false); }); break;
+            case QEvent::Enter: SafeCall([&] { FForm->Perform(CM_MOUSEENTER, 0, 0); }); break;
+            case QEvent::Leave: SafeCall([&] { FForm->Perform(CM_MOUSELEAVE, 0, 0); }); break;
             default: break;
         }
     }

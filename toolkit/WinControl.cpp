@@ -38,11 +38,8 @@ void TWinControl::ReleaseWidget() {
     W->hide();
     // A widget whose event is being handled right now (a click that closes and frees its
     // own window) must outlive that event.
-    bool InUse = false;
-    for (QWidget* P = W; P; P = P->parentWidget())
-        if (auto* CW = dynamic_cast<TControlWidget*>(P); CW && CW->DispatchDepth() > 0) InUse = true;
     W->setParent(nullptr);
-    if (InUse) W->deleteLater();
+    if (TDispatchScope::Active()) W->deleteLater();
     else delete W;
 }
 

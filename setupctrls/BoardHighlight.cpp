@@ -1,0 +1,177 @@
+#include "setupctrls/BoardHighlight.h"
+
+#include <cmath>
+
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
+#include "toolkit/LayoutReader.h"
+
+namespace {
+
+struct TTypeLook {
+    TColor Glow;
+    float Normal, Active, Highlight;
+};
+
+const TTypeLook& LookOf(THighlightType Type) {
+    static const TTypeLook Looks[] = {
+        {RGB(0, 0, 255), 0.25f, 0.5f, 1.0f},    // htOptions: informational only
+        {RGB(255, 255, 0), 0.5f, 0.75f, 1.0f},  // htSettings: jumpers and switches
+        {RGB(255, 0, 0), 0.5f, 0.75f, 1.0f},    // htCalibration: controls the hardware
+    };
+    return Looks[Type];
+}
+
+uint8_t Blend(uint8_t Base, int Colour, float A) {
+    long double Sum = static_cast<long double>(Base) * (1.0L - A) + static_cast<long double>(Colour) * A;
+    // The default rounding mode takes halves to the even neighbour.
+    return static_cast<uint8_t>(std::nearbyint(Sum));
+}
+
+}  // namespace
+
+// Each step is rounded to single precision on assignment, so the result does not depend on
+// how wide the processor computes; the blend itself is summed wider.
+void DrawGlow(TBitmap* Bitmap, int LastX, int LastY, float Alpha, TColor Color, bool WhiteCrest) {
+    if (LastX < 1 || LastY < 1) return;
+    const float SX = static_cast<float>(2.0 / LastX);
+    const float SY = static_cast<float>(2.0 / LastY);
+    const int R = GetRValue(Color), G = GetGValue(Color), B = GetBValue(Color);
+    for (int Y = 0; Y <= LastY; ++Y) {
+        uint8_t* Row = Bitmap->ScanLine(Y);
+        const float V = static_cast<float>(static_cast<double>(Y) * SY - 1.0);
+        for (int X = 0; X <= LastX; ++X) {
+            const float U = static_cast<float>(static_cast<double>(X) * SX - 1.0);
+            const float D = static_cast<float>(static_cast<double>(U) * U + static_cast<double>(V) * V);
+            if (!(D < 1.0f)) continue;
+            uint8_t* Pixel = Row + X * 4;
+            uint8_t Base[3] = {Pixel[0], Pixel[1], Pixel[2]};
+            float A;
+            if (D < 0.5929f) {
+                A = 0.16f;
+            } else {
+                A = static_cast<float>(1.0 - 8.0 * std::fabs(std::sqrt(static_cast<double>(D)) - 0.875));
+                if (WhiteCrest) {
+                    A = static_cast<float>(2.0 * A);
+                    if (A > 1.0f) {
+                        Base[0] = Base[1] = Base[2] = 255;
+                        Pixel[3] = 0;
+                        A = static_cast<float>(2.0 - A);
+                    }
+                }
+            }
+            A = static_cast<float>(static_cast<double>(A) * Alpha);
+            Pixel[0] = Blend(Base[0], B, A);
+            Pixel[1] = Blend(Base[1], G, A);
+            Pixel[2] = Blend(Base[2], R, A);
+        }
+    }
+}
+
+TBoardHighlight::TBoardHighlight(TComponent* AOwner)
+    : TGraphicControl(AOwner),
+      FNormalBuffer(std::make_unique<TBitmap>()),
+      FHighlightBuffer(std::make_unique<TBitmap>()),
+      FActiveBuffer(std::make_unique<TBitmap>()) {
+    SetBounds(Left(), Top(), 65, 65);
+    SetHighlightType(htSettings);
+}
+
+TBoardHighlight::~TBoardHighlight() {
+    FNormalBuffer.reset();
+    FHighlightBuffer.reset();
+    FActiveBuffer.reset();
+    // The popup is owned, so the component tree destroys it with the highlight.
+}
+
+void TBoardHighlight::SetHighlightType(THighlightType Value) {
+    if (Value == FType) return;
+    FType = Value;
+    const TTypeLook& L = LookOf(Value);
+    FGlowColor = L.Glow;
+    FNormalAlpha = L.Normal;
+    FHighlightAlpha = L.Highlight;
+    FActiveAlpha = L.Active;
+    Invalidate();
+}
+
+void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
+    const int W = Width(), H = Height();
+    struct TPass {
+        TBitmap* Buffer;
+        float Alpha;
+        bool WhiteCrest;
+    };
+    for (TPass P : {TPass{FNormalBuffer.get(), FNormalAlpha, false}, TPass{FHighlightBuffer.get(), FHighlightAlpha, true},
+                    TPass{FActiveBuffer.get(), FActiveAlpha, false}}) {
+        P.Buffer->SetSize(W, H);
+        if (W <= 0 || H <= 0) continue;
+        P.Buffer->Canvas().CopyRect(Rect(0, 0, W, H), Surface, Rect(0, 0, W, H));
+        DrawGlow(P.Buffer, W - 1, H - 1, P.Alpha, FGlowColor, P.WhiteCrest);
+    }
+}
+
+void TBoardHighlight::Initialize(TCanvas& Surface) {
+    BuildBuffers(Surface);
+    if (Parent() && Parent()->ClassName() == "TBoardImage") {
+        FMenu = static_cast<TBoardImage*>(Parent())->Menu();
+        AddMenuItem();
+    } else {
+        FMenu = nullptr;
+    }
+}
+
+void TBoardHighlight::Paint(TCanvas& Canvas) {
+    if (IsDesigning()) {
+        BuildBuffers(Canvas);
+    } else if (!FInitialized) {
+        Initialize(Canvas);
+        FInitialized = true;
+    }
+    TBitmap* Look = FNormalBuffer.get();
+    if (FFill && FMouseInControl) Look = FHighlightBuffer.get();
+    else if (FFill || FMouseInControl) Look = FActiveBuffer.get();
+    if (Look->Empty()) return;
+    Canvas.CopyRect(Rect(0, 0, Width(), Height()), Look->Canvas(), Rect(0, 0, Width(), Height()));
+}
+
+void TBoardHighlight::SetFill(bool Value) { ApplyFill(Value, true); }
+
+void TBoardHighlight::ApplyFill(bool Value, bool Propagate) {
+    if (!Parent()) return;
+    FFill = Value;
+    BringToFront();
+    Invalidate();
+    if (!Propagate || Parent()->ClassName() != "TBoardImage") return;
+    TWinControl* Board = Parent();
+    // Each linked highlight raised below moves to the end of the list, so the next child
+    // then stands at the same index and the count of those still to visit shrinks.
+    int N = Board->ControlCount();
+    int I = 0;
+    while (I < N) {
+        TControl* C = Board->Controls(I);
+        if (C != this && C->ClassName() == "TBoardHighlight" && IsLinkedTo(C)) {
+            static_cast<TBoardHighlight*>(C)->ApplyFill(Value, false);
+            --N;
+        } else {
+            ++I;
+        }
+    }
+}
+
+bool TBoardHighlight::IsLinkedTo(const TControl* Other) const {
+    auto* H = static_cast<const TBoardHighlight*>(Other);
+    return H->FTitle == FTitle && H->FType == FType;
+}
+
+bool TBoardHighlight::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    const String& N = P.Name;
+    if (N == "CreatePopup") SetCreatePopup(R.Boolean(P));
+    else if (N == "HighlightType") SetHighlightType(THighlightType(R.Enum(P, {"htOptions", "htSettings", "htCalibration"})));
+    else if (N == "Title") SetTitle(R.Text(P));
+    else if (N == "RadioPanel") R.Reference<TRadioPanel>(P, [this](TRadioPanel* Panel) { SetRadioPanel(Panel); });
+    else if (N == "Caption") return false;  // the caption follows the title
+    else return TGraphicControl::ReadProperty(R, P);
+    return true;
+}

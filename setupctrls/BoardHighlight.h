@@ -1,0 +1,132 @@
+#pragma once
+// TBoardHighlight: a soft glowing elliptical ring over one spot of the card's photograph,
+// coloured by its type. Hovering lights it and opens its popup, a click pins the popup,
+// and its entry in the main menu opens and closes the popup too. Highlights on one board
+// image with the same Title and type are linked: they act as one spot.
+//
+// The implementation is split by concern: BoardHighlight.cpp (construction, looks and the
+// glow), HighlightPopup.cpp (hover, pin, popup), HighlightMenu.cpp (title and menu entry),
+// HighlightRadio.cpp (the radio-panel link).
+
+#include <memory>
+
+#include "toolkit/Controls.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/Forms.h"
+
+class TMainMenu;
+class TPopupForm;
+class TRadioPanel;
+
+enum THighlightType { htOptions, htSettings, htCalibration };
+
+// Blends the ring into a 32-bit bitmap whose last column and row indexes are LastX and
+// LastY. Sizes below 2 pixels either way leave the bitmap as it is.
+void DrawGlow(TBitmap* Bitmap, int LastX, int LastY, float Alpha, TColor Color, bool WhiteCrest);
+
+class TBoardHighlight : public TGraphicControl {
+public:
+    explicit TBoardHighlight(TComponent* AOwner);
+    ~TBoardHighlight() override;
+    String ClassName() const override { return "TBoardHighlight"; }
+
+    bool CreatePopup() const { return FCreatePopup; }
+    void SetCreatePopup(bool Value) { FCreatePopup = Value; }
+    THighlightType HighlightType() const { return FType; }
+    void SetHighlightType(THighlightType Value);
+    TRadioPanel* RadioPanel() const { return FRadioPanel; }
+    // Refuses a panel that a highlight on the same parent, not linked to this one, holds.
+    void SetRadioPanel(TRadioPanel* Value);
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& Value);
+
+    // Sets the look of this highlight and its linked ones for "popup window active".
+    void SetFill(bool Value);
+    // Pins this highlight's own popup, if it has one.
+    void RemoteClick();
+    void RemoteSetRadioPanel(TRadioPanel* NewControl);
+    // The click event of the highlight's menu entry; Previous and Next call it too.
+    void MenuItemClick(TObject* Sender);
+
+    void Click() override;
+    void Paint(TCanvas& Canvas) override;
+    void WndProc(TMessage& Message) override;
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+    // Read by tests and the popup.
+    // Caption() is the title without its "&": the popup's caption.
+    const String& MenuName() const { return FMenuName; }
+    TPopupForm* PopupDialog() const { return FPopupDialog; }
+    TMainMenu* Menu() const { return FMenu; }
+    bool MouseInControl() const { return FMouseInControl; }
+    bool Fill() const { return FFill; }
+    bool PopupPermanent() const { return FPopupPermanent; }
+    float NormalAlpha() const { return FNormalAlpha; }
+    float ActiveAlpha() const { return FActiveAlpha; }
+    float HighlightAlpha() const { return FHighlightAlpha; }
+    TColor GlowColor() const { return FGlowColor; }
+
+    static String RemoveAmpersands(const String& Text);
+    static String MakeMenuName(const String& Text);
+    // The caption of a type's top-level menu.
+    static String TypeMenuCaption(THighlightType Type);
+
+private:
+    // Linked: same Title and same type (this one included).
+    bool IsLinkedTo(const TControl* Other) const;
+    // Runs Action on each linked highlight of a board image parent, by index over the
+    // live child list with the count taken at the start.
+    template <class F>
+    void WalkLinked(F&& Action);
+
+    void Initialize(TCanvas& Surface);
+    void BuildBuffers(TCanvas& Surface);
+    void ApplyFill(bool Value, bool Propagate);
+
+    void MouseEntered(intptr_t Mark);
+    void MouseLeft(intptr_t Mark);
+    void PinPopup();
+    void ShowPopup();
+    void PopupClose(TObject* Sender, TCloseAction& Action);
+    void ClearMouseInControl();
+    void PreviousButtonClick(TObject* Sender);
+    void NextButtonClick(TObject* Sender);
+    void DoneButtonClick(TObject* Sender);
+    void StepThroughMenu(int Direction);
+
+    void AddMenuItem();
+    void SetMenuChecked(bool Value);
+
+    std::unique_ptr<TBitmap> FNormalBuffer;
+    std::unique_ptr<TBitmap> FHighlightBuffer;
+    std::unique_ptr<TBitmap> FActiveBuffer;
+    float FNormalAlpha = 0;
+    float FHighlightAlpha = 0;
+    float FActiveAlpha = 0;
+    TColor FGlowColor = clBlack;
+    THighlightType FType = htOptions;
+    bool FMouseInControl = false;
+    TPopupForm* FPopupDialog = nullptr;
+    String FTitle;
+    String FMenuName;
+    TMainMenu* FMenu = nullptr;
+    bool FInitialized = false;
+    bool FCreatePopup = true;
+    bool FPopupPermanent = false;
+    TRadioPanel* FRadioPanel = nullptr;
+    bool FFill = false;
+};
+
+template <class F>
+void TBoardHighlight::WalkLinked(F&& Action) {
+    TWinControl* Board = Parent();
+    if (!Board || Board->ClassName() != "TBoardImage") return;
+    // By index over the live list with the count taken now: an action may reorder the
+    // children (activation raises highlights), and the guards of each action make a
+    // repeated or skipped visit harmless.
+    const int N = Board->ControlCount();
+    for (int I = 0; I < N && I < Board->ControlCount(); ++I) {
+        TControl* C = Board->Controls(I);
+        if (C->ClassName() == "TBoardHighlight" && IsLinkedTo(C)) Action(static_cast<TBoardHighlight*>(C));
+    }
+}

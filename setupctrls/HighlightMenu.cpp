@@ -1,0 +1,139 @@
+// A highlight's title and its entry in the main window's menu.
+
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/PopupForm.h"
+#include "toolkit/Menus.h"
+
+namespace {
+
+bool AsciiLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool AsciiDigit(char C) { return C >= '0' && C <= '9'; }
+
+// Base followed by the smallest number from 1 that no component of Owner is named yet.
+String FreeComponentName(const TComponent* Owner, const String& Base) {
+    for (int N = 1;; ++N) {
+        String Name = Base + std::to_string(N);
+        if (!Owner || !Owner->FindComponent(Name)) return Name;
+    }
+}
+
+}  // namespace
+
+String TBoardHighlight::TypeMenuCaption(THighlightType Type) {
+    switch (Type) {
+        case htOptions: return "&Options";
+        case htSettings: return "&Settings";
+        case htCalibration: return "&Calibration";
+    }
+    return "";
+}
+
+void TBoardHighlight::SetTitle(const String& Value) {
+    if (Value == FTitle) return;
+    FTitle = Value;
+    FCaption = RemoveAmpersands(Value);
+    FMenuName = MakeMenuName(Value);
+}
+
+String TBoardHighlight::RemoveAmpersands(const String& Text) {
+    String S = Text;
+    for (size_t P = S.find('&'); P != String::npos; P = S.find('&')) S.erase(P, 1);
+    return S;
+}
+
+String TBoardHighlight::MakeMenuName(const String& Text) {
+    if (Text.empty() || IsValidIdent(Text)) return Text;
+    String S = Text;
+    size_t Start = 0;
+    while (Start < S.size() && !(S[Start] == '_' || AsciiLetter(S[Start]))) ++Start;
+    S.erase(0, Start);
+    String Result;
+    for (size_t I = 0; I < S.size(); ++I)
+        if (I == 0 || AsciiLetter(S[I]) || AsciiDigit(S[I]) || S[I] == '_') Result += S[I];
+    return Result;
+}
+
+void TBoardHighlight::AddMenuItem() {
+    if (!FMenu) return;
+    const String C = TypeMenuCaption(FType);
+    TMenuItem* Root = FMenu->Items();
+    TComponent* Owner = FMenu->Owner();
+    const int Count = Root->Count();
+
+    auto MakeEntry = [&](TMenuItem* TypeMenu) {
+        auto* Entry = new TMenuItem(Owner);
+        // A title with nothing of an identifier in it still needs a valid name.
+        Entry->SetName(FreeComponentName(Owner, FMenuName.empty() ? String("MenuItem") : FMenuName));
+        Entry->SetCaption(FTitle);
+        Entry->OnClick = [this](TObject* Sender) { MenuItemClick(Sender); };
+        TypeMenu->Add(Entry);
+    };
+
+    for (int I = 0; I < Count; ++I) {
+        TMenuItem* Top = Root->Items(I);
+        if (Top->Caption() != C) continue;
+        for (int K = 0; K < Top->Count(); ++K)
+            if (Top->Items(K)->Caption() == FTitle) return;  // a linked highlight made it
+        if (!FTitle.empty()) MakeEntry(Top);
+        return;
+    }
+
+    auto* TypeMenu = new TMenuItem(Owner);
+    TypeMenu->SetName(FreeComponentName(Owner, C.substr(1)));
+    TypeMenu->SetCaption(C);
+    // The type menus stand as Settings, Calibration, Options, all before Help.
+    std::vector<String> Before;
+    switch (FType) {
+        case htSettings: Before = {"&Calibration", "&Options", "&Help"}; break;
+        case htCalibration: Before = {"&Options", "&Help"}; break;
+        case htOptions: Before = {"&Help"}; break;
+    }
+    int At = Count;
+    for (int I = 0; I < Count; ++I)
+        if (std::find(Before.begin(), Before.end(), Root->Items(I)->Caption()) != Before.end()) {
+            At = I;
+            break;
+        }
+    Root->Insert(At, TypeMenu);
+    if (!FTitle.empty()) MakeEntry(TypeMenu);
+}
+
+void TBoardHighlight::SetMenuChecked(bool Value) {
+    if (!FMenu) return;
+    const String C = TypeMenuCaption(FType);
+    if (C.empty()) return;
+    TMenuItem* Root = FMenu->Items();
+    for (int I = 0; I < Root->Count(); ++I) {
+        TMenuItem* Top = Root->Items(I);
+        if (Top->Caption() != C) continue;
+        for (int K = 0; K < Top->Count(); ++K)
+            if (Top->Items(K)->Caption() == FTitle) {
+                Top->Items(K)->SetChecked(Value);
+                return;
+            }
+    }
+}
+
+void TBoardHighlight::MenuItemClick(TObject* Sender) {
+    auto* Item = dynamic_cast<TMenuItem*>(Sender);
+    if (Item && Item->ClassName() == "TMenuItem" && Item->Checked()) {
+        if (FPopupDialog) {
+            FPopupDialog->Close();
+            return;
+        }
+        TWinControl* Board = Parent();
+        if (Board && Board->ClassName() == "TBoardImage") {
+            for (int I = 0; I < Board->ControlCount(); ++I) {
+                TControl* C = Board->Controls(I);
+                if (C->ClassName() != "TBoardHighlight" || !IsLinkedTo(C)) continue;
+                auto* H = static_cast<TBoardHighlight*>(C);
+                if (H->FPopupDialog) H->MenuItemClick(Sender);
+            }
+        }
+        return;
+    }
+    Perform(CM_MOUSEENTER, 0, 0);
+    PinPopup();
+    Perform(CM_MOUSELEAVE, 0, 0);
+}

@@ -1,0 +1,44 @@
+// The link between a highlight and the radio panel its popup shows.
+
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/RadioPanel.h"
+#include "toolkit/Application.h"
+
+void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
+    if (Value == FRadioPanel) return;
+    if (!Value) {
+        FRadioPanel = nullptr;
+        return;
+    }
+    // A panel serves one spot: a highlight on the same parent that is not linked to this
+    // one and holds the panel refuses it.
+    if (TWinControl* P = Parent()) {
+        for (int I = 0; I < P->ControlCount(); ++I) {
+            TControl* C = P->Controls(I);
+            if (C == this || C->ClassName() != "TBoardHighlight") continue;
+            auto* H = static_cast<TBoardHighlight*>(C);
+            if (H->FRadioPanel != Value || IsLinkedTo(H)) continue;
+            if (P->IsDesigning())
+                Application->MessageBox(Value->Name() + " has already been assigned to " + H->Name() + ".",
+                                        Application->Title(), MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    FRadioPanel = Value;
+    if (!IsDesigning() || IsLoading() || !Parent()) return;
+    TWinControl* P = Parent();
+    for (int I = 0; I < P->ControlCount(); ++I) {
+        TControl* C = P->Controls(I);
+        if (C == this || C->ClassName() != "TBoardHighlight" || !IsLinkedTo(C)) continue;
+        auto* H = static_cast<TBoardHighlight*>(C);
+        if (H->FRadioPanel == FRadioPanel) continue;
+        int Answer = Application->MessageBox(
+            Name() + "'s RadioPanel property changed. Synchronize linked component " + H->Name() + "?",
+            Application->Title(), MB_YESNO | MB_ICONQUESTION);
+        if (Answer == IDYES) H->RemoteSetRadioPanel(Value);
+    }
+}
+
+void TBoardHighlight::RemoteSetRadioPanel(TRadioPanel* NewControl) {
+    if (NewControl != FRadioPanel) FRadioPanel = NewControl;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// TRadioPanel: the hidden panel that carries the content of a highlight's popup: a text
+// for the popup's text box and any jumpers. It moves into the popup when the popup is
+// built and stays there. With RadioEnabled its jumpers act as a radio group.
+
+#include "toolkit/Classes.h"
+#include "toolkit/ExtCtrls.h"
+
+class TMemo;
+class TBoardHighlight;
+
+using TRadioPanelChangeEvent = std::function<void(TObject* Sender)>;
+
+class TRadioPanel : public TPanel {
+public:
+    explicit TRadioPanel(TComponent* AOwner);
+    String ClassName() const override { return "TRadioPanel"; }
+
+    bool RadioEnabled() const { return FRadioEnabled; }
+    void SetRadioEnabled(bool Value) { FRadioEnabled = Value; }
+    const TStringList& Lines() const { return FLines; }
+    // Copies the strings; a text box already showing them is not touched.
+    void SetLines(const TStringList& Value) { FLines.Assign(Value); }
+    int MemoHeight() const { return FMemoHeight; }
+    void SetMemoHeight(int Value) { FMemoHeight = Value; }
+    TAnchors FinalAnchors() const { return FFAnchors; }
+    // Takes effect at once once the panel is inside its popup; before, it is only kept.
+    void SetFinalAnchors(TAnchors Value);
+    bool AnchorsSet() const { return FAnchorsSet; }
+
+    // The text box of the popup that shows this panel; none before that popup is built.
+    TMemo* GetLinkedMemo() const { return FMemo; }
+
+    TRadioPanelChangeEvent OnRadioChange;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+
+    void Paint(TCanvas& Canvas) override;
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+private:
+    bool FRadioEnabled = false;
+    TStringList FLines;
+    TMemo* FMemo = nullptr;
+    int FMemoHeight = 120;
+    bool FInitialized = false;
+    TAnchors FFAnchors = akLeft | akTop;
+    bool FAnchorsSet = false;
+
+    // The popup builder places the panel and links its text box.
+    friend class TBoardHighlight;
+};
