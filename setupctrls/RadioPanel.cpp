@@ -1,5 +1,6 @@
 #include "setupctrls/RadioPanel.h"
 
+#include "setupctrls/TwoJumper.h"
 #include "toolkit/LayoutReader.h"
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TPanel(AOwner) {
@@ -18,6 +19,19 @@ TRadioPanel::TRadioPanel(TComponent* AOwner) : TPanel(AOwner) {
 void TRadioPanel::SetFinalAnchors(TAnchors Value) {
     if (FAnchorsSet) SetAnchors(Value);
     FFAnchors = Value;
+}
+
+void TRadioPanel::AllOffExceptSender(TTwoJumper* Sender) {
+    bool Changed = false;
+    for (int I = 0; I < ControlCount(); ++I) {
+        TControl* C = Controls(I);
+        if (C->ClassName() != "TTwoJumper") continue;
+        auto* Jumper = static_cast<TTwoJumper*>(C);
+        const bool Target = Jumper == Sender;
+        if (Jumper->Closed() != Target) Changed = true;
+        Jumper->SetClosed(Target);
+    }
+    if (Changed && OnRadioChange) OnRadioChange(Sender);
 }
 
 void TRadioPanel::Paint(TCanvas& Canvas) {

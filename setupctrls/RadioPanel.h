@@ -8,6 +8,7 @@
 
 class TMemo;
 class TBoardHighlight;
+class TTwoJumper;
 
 using TRadioPanelChangeEvent = std::function<void(TObject* Sender)>;
 
@@ -30,6 +31,9 @@ public:
 
     // The text box of the popup that shows this panel; none before that popup is built.
     TMemo* GetLinkedMemo() const { return FMemo; }
+    // Closes Sender and opens every other jumper of the panel; reports a change through
+    // OnRadioChange with Sender. Sender need not be on the panel.
+    void AllOffExceptSender(TTwoJumper* Sender);
 
     TRadioPanelChangeEvent OnRadioChange;
     TNotifyEvent OnActivate;

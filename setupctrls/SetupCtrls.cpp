@@ -10,4 +10,5 @@ void RegisterSetupCtrls() {
     RegisterComponentClass<TMenuItem>("TMenuItem");
     RegisterComponentClass<TPanel>("TPanel");
     RegisterComponentClass<TRadioPanel>("TRadioPanel");
+    RegisterComponentClass<TTwoJumper>("TTwoJumper");
 }

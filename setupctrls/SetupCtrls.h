@@ -5,6 +5,7 @@
 #include "setupctrls/BoardImage.h"
 #include "setupctrls/PopupForm.h"
 #include "setupctrls/RadioPanel.h"
+#include "setupctrls/TwoJumper.h"
 
 // Makes the component set's classes known to the stored-layout reader.
 void RegisterSetupCtrls();

@@ -69,13 +69,9 @@ QPen MakePen(const TPen& Pen) {
     return P;
 }
 
-QBrush MakeBrush(const TBrush& Brush) {
-    if (Brush.Style == bsClear) return QBrush(Qt::NoBrush);
-    return QBrush(ToQColor(Brush.Color));
-}
-
-// Figures cover (X1, Y1) to (X2 - 1, Y2 - 1) with the pen inside, as the stored layouts
-// and drawings of this program expect.
+// Figures cover the box (X1, Y1)-(X2, Y2), right column and bottom row excluded, with a
+// solid pen drawn inside it. They are filled shapes sampled at pixel centres, without
+// smoothing, so the same box always covers the same pixels.
 QRectF FigureRect(int X1, int Y1, int X2, int Y2, const TPen& Pen) {
     double Inset = Pen.Style == psClear ? 0.0 : std::max(1, Pen.Width) / 2.0;
     return QRectF(X1 + Inset, Y1 + Inset, X2 - X1 - 2 * Inset, Y2 - Y1 - 2 * Inset);
@@ -83,28 +79,48 @@ QRectF FigureRect(int X1, int Y1, int X2, int Y2, const TPen& Pen) {
 
 }  // namespace
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+// Shape(R, Shrink) gives the figure in R shrunk by Shrink pixels on every side.
+template <class S>
+void TCanvas::Figure(int X1, int Y1, int X2, int Y2, S&& Shape) {
     Paint([&](QPainter& P) {
-        P.setPen(MakePen(Pen));
-        P.setBrush(MakeBrush(Brush));
-        P.drawRect(FigureRect(X1, Y1, X2, Y2, Pen));
+        P.setRenderHint(QPainter::Antialiasing, false);
+        P.setPen(Qt::NoPen);
+        const QRectF Box(X1, Y1, X2 - X1, Y2 - Y1);
+        if (Pen.Style == psSolid) {
+            const int W = std::max(1, Pen.Width);
+            P.fillPath(Shape(Box, 0.0), ToQColor(Pen.Color));
+            if (Brush.Style != bsClear) P.fillPath(Shape(Box.adjusted(W, W, -W, -W), double(W)), ToQColor(Brush.Color));
+            return;
+        }
+        if (Brush.Style != bsClear) P.fillPath(Shape(Box, 0.0), ToQColor(Brush.Color));
+        if (Pen.Style != psClear) {
+            P.setRenderHint(QPainter::Antialiasing, false);
+            P.strokePath(Shape(FigureRect(X1, Y1, X2, Y2, Pen), 0.0), MakePen(Pen));
+        }
+    });
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+    Figure(X1, Y1, X2, Y2, [](const QRectF& R, double) {
+        QPainterPath Path;
+        Path.addRect(R);
+        return Path;
     });
 }
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H) {
-    Paint([&](QPainter& P) {
-        P.setRenderHint(QPainter::Antialiasing, false);
-        P.setPen(MakePen(Pen));
-        P.setBrush(MakeBrush(Brush));
-        P.drawRoundedRect(FigureRect(X1, Y1, X2, Y2, Pen), W / 2.0, H / 2.0);
+    Figure(X1, Y1, X2, Y2, [W, H](const QRectF& R, double Shrink) {
+        QPainterPath Path;
+        Path.addRoundedRect(R, std::max(0.0, W / 2.0 - Shrink), std::max(0.0, H / 2.0 - Shrink));
+        return Path;
     });
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-    Paint([&](QPainter& P) {
-        P.setPen(MakePen(Pen));
-        P.setBrush(MakeBrush(Brush));
-        P.drawEllipse(FigureRect(X1, Y1, X2, Y2, Pen));
+    Figure(X1, Y1, X2, Y2, [](const QRectF& R, double) {
+        QPainterPath Path;
+        Path.addEllipse(R);
+        return Path;
     });
 }
 

@@ -95,6 +95,8 @@ public:
 private:
     template <class F>
     void Paint(F&& Draw) const;
+    template <class S>
+    void Figure(int X1, int Y1, int X2, int Y2, S&& Shape);
     QImage* FSurface = nullptr;
     TPoint FOrigin;
     TRect FClip;
