@@ -1,6 +1,7 @@
 #include "app/template.h"
 
 #include "setupctrls/SetupCtrls.h"
+#include "toolkit/Application.h"
 #include "toolkit/Menus.h"
 
 TMainForm* MainForm = nullptr;
@@ -14,6 +15,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     Bind(Help1, "Help1");
     Bind(Howtousethisprogram1, "Howtousethisprogram1");
     Bind(TechnicalSupport1, "TechnicalSupport1");
+    Bind(SetSup, "SetSup");
 }
 
 template <class T>
@@ -23,8 +25,25 @@ void TMainForm::Bind(T*& Field, const char* Name) {
 }
 
 TNotifyEvent TMainForm::FindMethod(const String& MethodName) {
+    if (MethodName == "FormCreate") return [this](TObject* Sender) { FormCreate(Sender); };
     if (MethodName == "Exit2Click") return [this](TObject* Sender) { Exit2Click(Sender); };
+    if (MethodName == "Howtousethisprogram1Click") return [this](TObject* Sender) { Howtousethisprogram1Click(Sender); };
+    if (MethodName == "TechnicalSupport1Click") return [this](TObject* Sender) { TechnicalSupport1Click(Sender); };
     return nullptr;
 }
 
+void TMainForm::FormCreate(TObject*) {
+    // The supporter is read when the idle moment comes: the creation handler runs before
+    // the fields are bound.
+    Application->OnIdle = [this](TObject* Sender, bool& Done) { SetSup->ApplicationIdle(Sender, Done); };
+}
+
 void TMainForm::Exit2Click(TObject*) { Close(); }
+
+void TMainForm::Howtousethisprogram1Click(TObject*) {
+    if (SetSup->HelpForm) SetSup->HelpForm->SetVisible(true);
+}
+
+void TMainForm::TechnicalSupport1Click(TObject*) {
+    if (SetSup->TechForm) SetSup->TechForm->SetVisible(true);
+}

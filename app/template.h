@@ -7,6 +7,7 @@
 class TBoardImage;
 class TMainMenu;
 class TMenuItem;
+class TSetupSupporter;
 
 class TMainForm : public TForm {
 public:
@@ -20,8 +21,13 @@ public:
     TMenuItem* Help1 = nullptr;
     TMenuItem* Howtousethisprogram1 = nullptr;
     TMenuItem* TechnicalSupport1 = nullptr;
+    TSetupSupporter* SetSup = nullptr;
 
+    void FormCreate(TObject* Sender);
     void Exit2Click(TObject* Sender);
+    // Show the supporter's dialogs; before its setup has run there are none, and nothing happens.
+    void Howtousethisprogram1Click(TObject* Sender);
+    void TechnicalSupport1Click(TObject* Sender);
 
     TNotifyEvent FindMethod(const String& MethodName) override;
 

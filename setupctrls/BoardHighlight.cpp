@@ -23,16 +23,25 @@ const TTypeLook& LookOf(THighlightType Type) {
     return Looks[Type];
 }
 
+// Base · (1 − A) + Colour · A rounded to the nearest integer, halves to the even one, without
+// any rounding on the way: written as Base + A · (Colour − Base), the product of a single
+// and a 9-bit integer is exact in double precision, and so are its whole and fractional
+// parts. (The library's long-double rounding saved and restored the floating-point
+// environment at every call, three times a pixel, and took most of the glow's time.)
 uint8_t Blend(uint8_t Base, int Colour, float A) {
-    long double Sum = static_cast<long double>(Base) * (1.0L - A) + static_cast<long double>(Colour) * A;
-    // The default rounding mode takes halves to the even neighbour.
-    return static_cast<uint8_t>(std::nearbyint(Sum));
+    const double X = static_cast<double>(A) * (Colour - Base);
+    int Whole = static_cast<int>(X);
+    if (X < Whole) --Whole;
+    const double Fraction = X - Whole;
+    int Result = Base + Whole;
+    if (Fraction > 0.5 || (Fraction == 0.5 && (Result & 1))) ++Result;
+    return static_cast<uint8_t>(Result);
 }
 
 }  // namespace
 
 // Each step is rounded to single precision on assignment, so the result does not depend on
-// how wide the processor computes; the blend itself is summed wider.
+// how wide the processor computes; the blend itself is rounded exactly.
 void DrawGlow(TBitmap* Bitmap, int LastX, int LastY, float Alpha, TColor Color, bool WhiteCrest) {
     if (LastX < 1 || LastY < 1) return;
     const float SX = static_cast<float>(2.0 / LastX);

@@ -10,5 +10,6 @@ void RegisterSetupCtrls() {
     RegisterComponentClass<TMenuItem>("TMenuItem");
     RegisterComponentClass<TPanel>("TPanel");
     RegisterComponentClass<TRadioPanel>("TRadioPanel");
+    RegisterComponentClass<TSetupSupporter>("TSetupSupporter");
     RegisterComponentClass<TTwoJumper>("TTwoJumper");
 }

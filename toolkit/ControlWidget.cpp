@@ -142,10 +142,24 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     });
 }
 
+// Qt tells a parent nothing when the pointer moves from it into a child widget.
+static void LeaveParentsWindowlessChild(QWidget* Entered) {
+    if (auto* Parent = dynamic_cast<TControlWidget*>(Entered->parentWidget())) Parent->LeaveWindowlessChild();
+}
+
+void TControlWidget::LeaveWindowlessChild() {
+    if (TControl* Old = FMouseControl) {
+        FMouseControl = nullptr;
+        Old->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
+
 void TControlWidget::enterEvent(QEnterEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
+        LeaveParentsWindowlessChild(this);
+        if (!Self || !FControl) return;
         // A form hears of the pointer from its frame window; its client area only tracks
         // the windowless children.
         if (!FIsClient) FControl->Perform(CM_MOUSEENTER, 0, 0);
@@ -157,17 +171,18 @@ void TControlWidget::leaveEvent(QEvent*) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
-        if (TControl* Old = FMouseControl) {
-            FMouseControl = nullptr;
-            Old->Perform(CM_MOUSELEAVE, 0, 0);
-        }
+        LeaveWindowlessChild();
         if (Self && FControl && !FIsClient) FControl->Perform(CM_MOUSELEAVE, 0, 0);
     });
 }
 
 bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
     if (FControl) {
-        if (Event->type() == QEvent::Enter) SafeCall([&] { FControl->Perform(CM_MOUSEENTER, 0, 0); });
+        if (Event->type() == QEvent::Enter) SafeCall([&] {
+            QPointer<QObject> Self(this);
+            if (auto* W = qobject_cast<QWidget*>(Watched)) LeaveParentsWindowlessChild(W);
+            if (Self && FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+        });
         else if (Event->type() == QEvent::Leave) SafeCall([&] { FControl->Perform(CM_MOUSELEAVE, 0, 0); });
     }
     return QObject::eventFilter(Watched, Event);

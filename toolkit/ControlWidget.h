@@ -23,6 +23,9 @@ public:
     // A windowless child is going away or hiding: forget it as hover or capture target.
     void ForgetControl(TControl* Control);
     TControl* MouseControl() const { return FMouseControl; }
+    // The pointer went on into a windowed child, where this widget hears nothing more of it:
+    // the windowless child it was over is left.
+    void LeaveWindowlessChild();
     // The surface of the last paint, for tests and read-back.
     const QImage& Surface() const { return FSurface; }
 

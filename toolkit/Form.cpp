@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 
 #include "toolkit/Application.h"
 #include "toolkit/ControlWidget.h"
@@ -103,6 +105,26 @@ void TFormWidget::keyPressEvent(QKeyEvent* Event) {
 
 // ---- TForm ----
 
+namespace {
+
+// The control that takes the keyboard first: the first tab stop in tab order (controls
+// without one follow in child order), looking into containers that are no tab stop.
+TWinControl* FirstInTabOrder(const TWinControl* Parent) {
+    std::vector<TWinControl*> Children;
+    for (int I = 0; I < Parent->ControlCount(); ++I)
+        if (auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I)); W && W->Visible() && W->Enabled())
+            Children.push_back(W);
+    auto Order = [](const TWinControl* W) { return W->TabOrder() < 0 ? INT_MAX : W->TabOrder(); };
+    std::stable_sort(Children.begin(), Children.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
+    for (TWinControl* W : Children) {
+        if (W->TabStop()) return W;
+        if (TWinControl* Inner = FirstInTabOrder(W)) return Inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     // Replace the plain control window with a top-level frame.
     ReleaseWidget();
@@ -117,6 +139,10 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     ApplyBounds(0, 0, 320, 240);
     FFrame->resize(320, 240);
     UpdateFlags();
+    // Qt knows a window's frame only once its native window exists. Made now, it lets an
+    // outer size and place set before the first showing come out as set wherever the
+    // platform can tell the frame in advance (a platform that cannot still counts it 0).
+    FFrame->winId();
     if (Screen) Screen->AddForm(this);
 }
 
@@ -256,6 +282,8 @@ void TForm::SetMenu(TMainMenu* Value) {
 }
 
 void TForm::SetVisible(bool Value) {
+    // Making a shown window visible changes nothing; Show also brings it to the front.
+    if (Value && FFrame->isVisible()) return;
     if (Value) Show();
     else Hide();
 }
@@ -267,13 +295,19 @@ void TForm::Show() {
         TRect Area = Screen->WorkAreaRect();
         SetBounds(Area.Left, Area.Top, Area.Width(), Area.Height());
     }
-    if (FPosition == poScreenCenter || FPosition == poMainFormCenter) {
+    // Position places the window when it is first shown; later showings keep where it was.
+    if (!FPlaced && (FPosition == poScreenCenter || FPosition == poMainFormCenter)) {
         TForm* Main = Application ? Application->MainForm() : nullptr;
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
     }
+    FPlaced = true;
     if (FWindowState == wsMaximized) FFrame->showMaximized();
     else if (FWindowState == wsMinimized) FFrame->showMinimized();
     else FFrame->show();
+    // A window shown for the first time gives the keyboard to its first control in tab
+    // order (Qt would take the first in creation order); later it keeps the last one.
+    if (!FFrame->focusWidget())
+        if (TWinControl* First = FirstInTabOrder(this)) First->Widget()->setFocus(Qt::TabFocusReason);
     FFrame->raise();
     FFrame->activateWindow();
 }

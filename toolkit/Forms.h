@@ -117,6 +117,7 @@ private:
     bool FAutoScroll = true;
     int FMinWidth = 0, FMinHeight = 0;
     bool FPaintedOnce = false;
+    bool FPlaced = false;
     bool FSyncing = false;
     int FDesignClientWidth = -1, FDesignClientHeight = -1;
     friend class TFormWidget;

@@ -38,8 +38,11 @@ void TMemo::SetLines(const TStringList& Value) {
 String TMemo::Text() const { return FEdit->toPlainText().toStdString(); }
 
 void TMemo::SetText(const String& Value) {
-    if (Text() == Value) return;
-    FEdit->setPlainText(QString::fromStdString(Value));
+    // CR LF is one line break, as in the text of a Windows edit box.
+    QString T = QString::fromStdString(Value);
+    T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (FEdit->toPlainText() == T) return;
+    FEdit->setPlainText(T);
 }
 
 void TMemo::SetReadOnly(bool Value) {

@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QWidget>
+#include <climits>
 
 #include "toolkit/ControlWidget.h"
 #include "toolkit/Controls.h"
@@ -146,11 +147,12 @@ void TWinControl::SetFocus() {
 void TWinControl::SetTabOrder(int Value) {
     FTabOrder = Value;
     if (!FParent) return;
-    // Chain the windowed siblings by their tab order.
+    // Chain the windowed siblings by their tab order; those without one follow, in child order.
     std::vector<TWinControl*> Siblings;
     for (TControl* C : FParent->FControls)
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FWidget && W->FTabOrder >= 0) Siblings.push_back(W);
-    std::stable_sort(Siblings.begin(), Siblings.end(), [](auto* A, auto* B) { return A->FTabOrder < B->FTabOrder; });
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FWidget) Siblings.push_back(W);
+    auto Order = [](const TWinControl* W) { return W->FTabOrder < 0 ? INT_MAX : W->FTabOrder; };
+    std::stable_sort(Siblings.begin(), Siblings.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
     for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
 }
 

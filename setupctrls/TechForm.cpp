@@ -1,0 +1,46 @@
+#include "setupctrls/TechForm.h"
+
+#include "toolkit/StdCtrls.h"
+
+String TechText(const String& CompanyName, const String& CallHow) {
+    return "There are several ways to get technical support. First and fastest is to skim the relevant sections of "
+           "the manual. However, some questions require personal assistance, and " +
+           CompanyName + " stands ready to provide that help. Go to " + MakerWebSite +
+           " and chat online, or you can call us " + CallHow + " for any of your product questions." +
+           "\r\n\r\n" +
+           "In order to provide the best and fastest support possible, we ask that you be at your computer when you "
+           "call, and have the " +
+           CompanyName + " product manual and Software Master CD at hand.";
+}
+
+TTechForm* CreateTechForm(TComponent* Owner, const String& Text, TNotifyEvent CloseClick) {
+    auto* F = new TTechForm(Owner);
+    F->SetName("TechForm");
+    F->SetCaption("Technical Support");
+    F->SetFormStyle(fsStayOnTop);
+    F->SetPosition(poDefaultPosOnly);
+
+    F->TechMemo = new TMemo(F);
+    F->TechMemo->SetName("TechMemo");
+    F->TechMemo->SetBounds(8, 8, 305, 89);
+    F->TechMemo->SetReadOnly(true);
+    F->TechMemo->SetScrollBars(ssVertical);
+    F->TechMemo->SetWordWrap(true);
+    F->TechMemo->SetParent(F);
+    F->TechMemo->SetText(Text);
+
+    TButton* B = F->CloseButton = new TButton(F);
+    B->SetName("CloseButton");
+    B->SetBounds(165, 105, 73, 25);
+    B->SetCancel(true);
+    B->SetCaption("Close");
+    B->SetParent(F);
+    B->SetTabOrder(0);
+    B->OnClick = std::move(CloseClick);
+
+    F->FitToControls(DialogFitMargin);
+    F->TechMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    B->SetLeft((F->ClientWidth() - B->Width()) / 2);
+    B->SetAnchors(akBottom);
+    return F;
+}

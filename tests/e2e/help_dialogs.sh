@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The setup supporter's dialogs in the real program: the help dialog opens by itself shortly
+# after start, its Start button and Esc hide it, the Help menu brings it and the
+# technical-support dialog back, and Esc hides the technical-support dialog.
+#   help_dialogs.sh SETTINGS_EXECUTABLE SCREENSHOT_DIR
+set -uo pipefail
+settings=$1 shots=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+unset QT_QPA_PLATFORM
+mkdir -p "$shots"
+help_name="Instructions for Settings Utility"
+tech_name="Technical Support"
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    exit 1
+}
+
+# Polls a command (a string for eval) until it succeeds; tenths of a second.
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq 1 "$tries"); do
+        eval "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+activate() {
+    target=$1
+    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
+    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
+}
+# Chooses an entry of the Help menu by its underlined letter.
+help_menu() {
+    activate "$main" || fail "the window \"Setup\" cannot be activated"
+    xdotool key alt+h
+    sleep 0.3
+    xdotool key "$1"
+}
+
+start_x_session 1280 1024 || fail "no X session"
+"$settings" &
+app=$!
+
+# A sanitizer build starts slowly; give it time.
+main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" appeared"
+help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
+import -window root "$shots/help_dialog.png"
+
+# The Start button stands centred at the bottom of the dialog, 8 pixels above its edge.
+geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
+x=$(geometry "$help" "Absolute upper-left X") y=$(geometry "$help" "Absolute upper-left Y")
+w=$(geometry "$help" "Width") h=$(geometry "$help" "Height")
+xdotool mousemove $((x + w / 2)) $((y + h - 8 - 12)) click 1
+wait_until 50 '! visible "$help_name"' || fail "Start leaves the help dialog open (screenshot: $shots/help_dialog.png)"
+# The photograph lies under the dialog: move the pointer off it, so that no highlight opens
+# its popup and takes the keyboard.
+xdotool mousemove 5 $(($(xwininfo -root | awk -F: '/Height/ { print $2 }') - 5))
+wait_until 50 '[ -z "$(xdotool search --onlyvisible --name "Connector\$" 2>/dev/null)" ]' || fail "a highlight's popup stays open"
+
+help_menu o
+wait_for_window "$help_name" 100 >/dev/null || fail "Help, How to use this program does not show the help dialog"
+activate "$help" || fail "the help dialog cannot be activated"
+xdotool key Escape
+wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
+
+help_menu t
+tech=$(wait_for_window "$tech_name" 100) || fail "Help, Technical Support does not show the technical-support dialog"
+import -window root "$shots/technical_support.png"
+activate "$tech" || fail "the technical-support dialog cannot be activated"
+xdotool key Escape
+wait_until 50 '! visible "$tech_name"' || fail "Esc leaves the technical-support dialog open"
+
+help_menu o
+wait_for_window "$help_name" 100 >/dev/null || fail "the help dialog does not come back a second time"
+visible Setup || fail "the main window went away"
+
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+app=
+echo "PASS: screenshots kept in $shots"

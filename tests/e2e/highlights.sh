@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The highlights of the real program under Xvfb and openbox: two blue rings glow over the
+# photograph; the pointer on a connector opens its popup window, moving off closes it; a
+# click pins it, Options then shows the entry ticked, and choosing the entry from the
+# keyboard closes the popup.
+#   highlights.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
+set -uo pipefail
+settings=$1 photo=$2 shots=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+unset QT_QPA_PLATFORM
+mkdir -p "$shots"
+adc_name="ADC DIO Connector" dac_name="DAC Connector"
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    exit 1
+}
+
+# Polls a command (a string for eval) until it succeeds; tenths of a second.
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq 1 "$tries"); do
+        eval "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
+# "R G B" of one pixel of an image.
+rgb() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
+        sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
+}
+program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+activate() {
+    target=$1
+    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
+    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
+}
+
+start_x_session 1280 1024 || fail "no X session"
+"$settings" &
+app=$!
+
+# A sanitizer build starts slowly; give it time.
+main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" appeared"
+maximised() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+wait_until 100 maximised || fail "the window \"Setup\" is not maximised"
+
+# The help dialog opens by itself shortly after start; Esc hides it.
+if help=$(wait_for_window "Instructions for Settings Utility" 300); then
+    activate "$help" || fail "the help dialog cannot be activated"
+    xdotool key Escape
+    wait_until 50 '! visible "Instructions for Settings Utility"' || fail "Esc leaves the help dialog open"
+fi
+
+# Screen positions from the window's client geometry: the board is centred on the window's
+# outer size, in client coordinates below the menu bar.
+win_x=$(geometry "$main" "Absolute upper-left X") win_y=$(geometry "$main" "Absolute upper-left Y")
+win_w=$(geometry "$main" "Width") win_h=$(geometry "$main" "Height")
+read -r frame_l frame_r frame_t frame_b < <(xprop -id "$main" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+outer_w=$((win_w + frame_l + frame_r)) outer_h=$((win_h + frame_t + frame_b))
+shot="$shots/highlights.png"
+menu_bar() {
+    import -window root "$shot" || return 1
+    bar=0
+    while [ $bar -lt 80 ] && [ "$(rgb "$shot" $((win_x + win_w - 3)) $((win_y + bar)))" != "255 255 255" ]; do
+        bar=$((bar + 1))
+    done
+    [ $bar -gt 0 ] && [ $bar -lt 80 ]
+}
+wait_until 100 menu_bar || fail "no menu bar above a white client area (screenshot: $shot)"
+board_x=$((win_x + (outer_w - 300) / 2)) board_y=$((win_y + bar + (outer_h - 186) / 2))
+echo "board at $board_x,$board_y on the screen"
+# Places on the board: the middle of each highlight, and a spot that no highlight covers.
+adc_x=$((board_x + 224 + 73 / 2)) adc_y=$((board_y + 16 + 161 / 2))
+dac_x=$((board_x + 139 + 65 / 2)) dac_y=$((board_y + 95 + 97 / 2))
+off_x=$((board_x + 40)) off_y=$((board_y + 40))
+xdotool mousemove "$off_x" "$off_y"
+
+# The rings: at the four crests of each ellipse the screen is bluer than the photograph.
+blueness() { echo $(($3 - ($1 + $2) / 2)); }
+crests="291,96 229,96 260,26 260,166 199,143 143,143 171,101 171,185"
+rings_blue() {
+    import -window root "$shot" || return 1
+    local p x y shown original
+    for p in $crests; do
+        x=${p%,*} y=${p#*,}
+        shown=$(blueness $(rgb "$shot" $((board_x + x)) $((board_y + y))))
+        original=$(blueness $(rgb "$photo" "$x" "$y"))
+        [ $((shown - original)) -ge 15 ] || { echo "at $x,$y of the board: blueness $shown on screen, $original in the photograph"; return 1; }
+    done
+}
+wait_until 50 rings_blue || fail "no blue rings over the photograph (screenshot: $shot)"
+# Outside the ellipse, in the corner of a highlight's box, the photograph shows unchanged.
+for p in 225,17 140,96; do
+    x=${p%,*} y=${p#*,}
+    read -r r g b < <(rgb "$shot" $((board_x + x)) $((board_y + y)))
+    read -r pr pg pb < <(rgb "$photo" "$x" "$y")
+    d=$(((r - pr) * (r - pr) + (g - pg) * (g - pg) + (b - pb) * (b - pb)))
+    [ "$d" -le 300 ] || fail "the corner $x,$y of a highlight's box is not the photograph: $r $g $b, not $pr $pg $pb"
+done
+echo "rings shown: screenshot kept at $shot"
+
+# Hovering opens the popup at once; moving off onto the board closes it.
+for spot in adc dac; do
+    name_var=${spot}_name x_var=${spot}_x y_var=${spot}_y
+    name=${!name_var}
+    xdotool mousemove "${!x_var}" "${!y_var}"
+    wait_for_window "$name" 100 >/dev/null || fail "the pointer on the highlight opens no window \"$name\""
+    if [ "$spot" = adc ]; then
+        import -window root "$shots/highlight_hovered.png"
+        read -r r g b < <(rgb "$shots/highlight_hovered.png" $((board_x + 291)) $((board_y + 96)))
+        read -r ir ig ib < <(rgb "$shot" $((board_x + 291)) $((board_y + 96)))
+        [ $(((r - ir) * (r - ir) + (g - ig) * (g - ig) + (b - ib) * (b - ib))) -ge 900 ] ||
+            fail "the hovered ring looks as it did idle: $r $g $b"
+    fi
+    xdotool mousemove "$off_x" "$off_y"
+    wait_until 50 "! visible \"$name\"" || fail "moving off the highlight leaves \"$name\" open"
+done
+
+# A click pins the popup: it stays open when the pointer moves off.
+xdotool mousemove "$adc_x" "$adc_y"
+wait_for_window "$adc_name" 100 >/dev/null || fail "the pointer on the highlight opens no window \"$adc_name\""
+xdotool click 1
+sleep 0.3
+xdotool mousemove "$off_x" "$off_y"
+sleep 1
+visible "$adc_name" || fail "a clicked popup closes when the pointer moves off"
+
+# The Options menu, opened from the keyboard: its entry of the pinned popup is ticked. The
+# tick stands in the left part of the first entry's row; the menu is photographed with the
+# popup pinned and again after the entry closed it, and only that part differs.
+open_options() {
+    activate "$main" || fail "the window \"Setup\" cannot be activated"
+    local before
+    before=$(program_windows)
+    xdotool key alt+o
+    wait_until 50 '[ "$(comm -13 <(echo "$before") <(program_windows) | head -n 1)" != "" ]' || fail "Alt+O opens no menu"
+    menu=$(comm -13 <(echo "$before") <(program_windows) | head -n 1)
+    sleep 0.3
+}
+menu_strip() {  # SHOT HALF(0 upper, 1 lower) OUT: the left 24 pixels of one entry's row
+    local mx my mw mh
+    mx=$(geometry "$menu" "Absolute upper-left X") my=$(geometry "$menu" "Absolute upper-left Y")
+    mw=$(geometry "$menu" "Width") mh=$(geometry "$menu" "Height")
+    convert "$1" -crop "24x$((mh / 2))+${mx}+$((my + $2 * mh / 2))" +repage "$3"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
+
+open_options
+import -window root "$shots/options_ticked.png"
+menu_strip "$shots/options_ticked.png" 0 "$shots/ticked_upper.png"
+menu_strip "$shots/options_ticked.png" 1 "$shots/ticked_lower.png"
+# "&ADC DIO Connector" is chosen by its underlined letter: the ticked entry closes the popup.
+xdotool key a
+wait_until 50 "! visible \"$adc_name\"" || fail "choosing the ticked entry leaves \"$adc_name\" open"
+
+open_options
+import -window root "$shots/options_unticked.png"
+menu_strip "$shots/options_unticked.png" 0 "$shots/unticked_upper.png"
+menu_strip "$shots/options_unticked.png" 1 "$shots/unticked_lower.png"
+xdotool key Escape
+upper=$(differing "$shots/ticked_upper.png" "$shots/unticked_upper.png")
+lower=$(differing "$shots/ticked_lower.png" "$shots/unticked_lower.png")
+echo "tick area: $upper pixels differ in the ADC entry's row, $lower in the DAC entry's"
+[ "${upper:-0}" -ge 10 ] || fail "the pinned popup's entry shows no tick (screenshots: $shots/options_*.png)"
+[ "${lower:-1}" -eq 0 ] || fail "the other entry changed its tick area (screenshots: $shots/options_*.png)"
+
+# The entry, unticked, opens the popup pinned again.
+activate "$main" || fail "the window \"Setup\" cannot be activated"
+xdotool key alt+o
+sleep 0.3
+xdotool key a
+wait_for_window "$adc_name" 100 >/dev/null || fail "choosing the unticked entry opens no window \"$adc_name\""
+
+# Alt+F, E ends the program while a popup is pinned, with exit status 0.
+activate "$main" || fail "the window \"Setup\" cannot be activated"
+xdotool key alt+f
+sleep 0.3
+xdotool key e
+wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
+wait "$app"
+status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+echo "PASS: screenshots kept in $shots"

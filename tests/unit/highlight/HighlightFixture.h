@@ -1,0 +1,79 @@
+#pragma once
+// A main window with a board image over a uniform grey photograph, a menu bar "&File",
+// "&Help", and helpers that add highlights and radio panels and move the real pointer.
+//
+// The window's outer size is 400 x 300 at screen 400, 480, so the 300 x 186 board centres
+// itself at 50, 57 of the client area; popups, placed from client coordinates taken as
+// screen coordinates, open at the top left of the screen, clear of the main window.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "setupctrls/SetupCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/Menus.h"
+
+class QWidget;
+
+// The photograph's one colour.
+constexpr TColor Grey = RGB(100, 100, 100);
+// Where the board stands before its first paint, as in the stored layout.
+constexpr int DesignedLeft = 134, DesignedTop = 98;
+// Where it centres itself in the fixture's main window.
+constexpr int BoardLeft = 50, BoardTop = 57;
+
+class THighlightFixture : public ::testing::Test {
+protected:
+    THighlightFixture();
+    ~THighlightFixture() override;
+
+    TBoardHighlight* AddHighlight(const char* Name, const String& Title, THighlightType Type, TRect Place,
+                                  TRadioPanel* Panel = nullptr);
+    TRadioPanel* AddPanel(const char* Name, TRect Place, const String& Line = "");
+    TMenuItem* AddTopMenu(const char* Name, const String& Caption);
+
+    // Shows the main window at its place and waits until the board and every highlight
+    // on it have painted.
+    void ShowBoard();
+
+    // The real pointer, in the board's client coordinates.
+    void PointAtBoard(int X, int Y);
+    // The middle of a highlight.
+    void PointAt(TBoardHighlight* H);
+    // Onto the board next to the highlights, where no highlight is.
+    void PointAway() { PointAtBoard(2, 2); }
+    // Into a window's client area, near its middle (clear of its children's edges).
+    void PointInto(TForm* Window);
+    // Press and release on the middle of a highlight.
+    void ClickOn(TBoardHighlight* H);
+    // Press and release on a windowed control.
+    void ClickOn(TWinControl* Control);
+
+    // The visible top-level windows with this caption.
+    int VisibleWindowsCaptioned(const String& Caption) const;
+    // The entries' captions of a top-level menu, or of the bar itself.
+    static std::vector<String> Captions(TMenuItem* Parent);
+    // What the menu bar shows, left to right.
+    std::vector<String> BarCaptions() const;
+    TMenuItem* TopMenu(const String& Caption) const;
+    // The entry of a type's menu with this caption, or none.
+    TMenuItem* Entry(const String& TypeCaption, const String& Caption) const;
+
+    std::unique_ptr<TForm> Form;
+    TBoardImage* Board = nullptr;
+    TMainMenu* Menu = nullptr;
+    TMenuItem* File1 = nullptr;
+    TMenuItem* Help1 = nullptr;
+};
+
+// A child of a popup, found by its component name.
+template <class T>
+T* Child(TForm* Popup, const char* Name) {
+    return dynamic_cast<T*>(Popup ? Popup->FindComponent(Name) : nullptr);
+}
+
+inline void PrintTo(const TRect& R, std::ostream* Os) {
+    *Os << "(" << R.Left << ", " << R.Top << ", " << R.Width() << " x " << R.Height() << ")";
+}

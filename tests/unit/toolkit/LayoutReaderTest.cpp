@@ -1,0 +1,185 @@
+// The stored-layout reader: classes by registered name, properties through each class,
+// references and handlers resolved once the whole tree exists, and errors that name the line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "setupctrls/BoardImage.h"
+#include "toolkit/Forms.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/Menus.h"
+
+namespace {
+
+// A root whose one handler, ItemClick, counts its calls.
+class TTestRoot : public TForm {
+public:
+    explicit TTestRoot(TComponent* AOwner) : TForm(AOwner) {}
+    String ClassName() const override { return "TTestRoot"; }
+    TNotifyEvent FindMethod(const String& MethodName) override {
+        if (MethodName == "ItemClick") return [this](TObject*) { ++ItemClicks; };
+        return nullptr;
+    }
+    int ItemClicks = 0;
+};
+
+template <class T>
+T* Find(TComponent& Root, const char* Name) {
+    return dynamic_cast<T*>(Root.FindComponent(Name));
+}
+
+TEST(LayoutReader, BuildsTheTreeAndResolvesForwardReferencesAndHandlers) {
+    TTestRoot Root(nullptr);
+    TReader::ReadLayout(&Root,
+                        "object Root: TTestRoot\n"
+                        "  Caption = 'Root'\n"
+                        "  object Board1: TBoardImage\n"
+                        "    Menu = Menu1\n"  // the menu comes later in the layout
+                        "    Left = 7\n"
+                        "    object Inner1: TPanel\n"
+                        "      Top = 3\n"
+                        "    end\n"
+                        "  end\n"
+                        "  object Menu1: TMainMenu\n"
+                        "    object Item1: TMenuItem\n"
+                        "      Caption = '&Item'\n"
+                        "      OnClick = ItemClick\n"
+                        "    end\n"
+                        "  end\n"
+                        "end\n");
+    auto* Board = Find<TBoardImage>(Root, "Board1");
+    auto* Inner = Find<TPanel>(Root, "Inner1");
+    auto* Menu = Find<TMainMenu>(Root, "Menu1");
+    auto* Item = Find<TMenuItem>(Root, "Item1");
+    ASSERT_TRUE(Board && Inner && Menu && Item) << "every object of the layout exists, owned by the root";
+    EXPECT_EQ(Root.Name(), "Root");
+    EXPECT_EQ(Root.Caption(), "Root");
+    EXPECT_EQ(Board->Parent(), &Root) << "nesting makes a control a child";
+    EXPECT_EQ(Inner->Parent(), Board);
+    EXPECT_EQ(Board->Left(), 7);
+    EXPECT_EQ(Inner->Top(), 3);
+    EXPECT_EQ(Board->Menu(), Menu) << "a reference to a component stored later is resolved";
+    ASSERT_EQ(Menu->Items()->Count(), 1);
+    EXPECT_EQ(Menu->Items()->Items(0), Item) << "nesting makes a menu item an entry";
+    Item->Click();
+    EXPECT_EQ(Root.ItemClicks, 1) << "a handler name binds the root's method";
+    for (TComponent* C : std::initializer_list<TComponent*>{&Root, Board, Inner, Menu, Item})
+        EXPECT_FALSE(C->IsLoading()) << C->Name() << " leaves the loading state once the layout is read";
+}
+
+struct TErrorCase {
+    const char* Name;
+    const char* Text;
+    int Line;
+    const char* What;
+};
+
+const TErrorCase ErrorCases[] = {
+    {"UnknownClass",
+     "object Root: TTestRoot\n"
+     "  object Thing1: TThing\n"
+     "  end\n"
+     "end\n",
+     2, "unknown class TThing"},
+    {"UnknownProperty",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    Left = 1\n"
+     "    Colour = clRed\n"
+     "  end\n"
+     "end\n",
+     4, "TPanel has no property Colour"},
+    {"WrongValueKind",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    Left = 'ten'\n"
+     "  end\n"
+     "end\n",
+     3, "Left takes a whole number, not a string"},
+    {"UnknownEnumerationValue",
+     "object Root: TTestRoot\n"
+     "  Caption = 'x'\n"
+     "  Align = alMiddle\n"
+     "end\n",
+     3, "alMiddle is not a value of Align"},
+    {"MissingReference",
+     "object Root: TTestRoot\n"
+     "  object Board1: TBoardImage\n"
+     "    Menu = MainMenu9\n"
+     "  end\n"
+     "  object MainMenu1: TMainMenu\n"
+     "  end\n"
+     "end\n",
+     3, "no component named MainMenu9"},
+    {"ReferenceOfTheWrongClass",
+     "object Root: TTestRoot\n"
+     "  object Board1: TBoardImage\n"
+     "    Menu = Panel1\n"
+     "  end\n"
+     "  object Panel1: TPanel\n"
+     "  end\n"
+     "end\n",
+     3, "Panel1 is a TPanel, which does not fit here"},
+    {"MissingHandler",
+     "object Root: TTestRoot\n"
+     "  object Menu1: TMainMenu\n"
+     "    object Item1: TMenuItem\n"
+     "      Caption = '&Exit'\n"
+     "      OnClick = Exit2Click\n"
+     "    end\n"
+     "  end\n"
+     "end\n",
+     5, "TTestRoot has no method Exit2Click"},
+    {"MissingResource",
+     "object Root: TTestRoot\n"
+     "  object Board1: TBoardImage\n"
+     "    Picture.Data = resource 'nowhere.jpg'\n"
+     "  end\n"
+     "end\n",
+     3, "resource nowhere.jpg is not compiled in"},
+    {"DuplicateName",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "  end\n"
+     "  object Panel1: TPanel\n"
+     "  end\n"
+     "end\n",
+     4, "a component named Panel1 already exists"},
+    {"ControlInsideAMenu",
+     "object Root: TTestRoot\n"
+     "  object Menu1: TMainMenu\n"
+     "    object Panel1: TPanel\n"
+     "    end\n"
+     "  end\n"
+     "end\n",
+     3, "a main menu holds only menu entries"},
+    {"WrongRootClass",
+     "object Root: TPanel\n"
+     "end\n",
+     1, "the layout is of class TPanel, not TTestRoot"},
+    {"ParseError",
+     "object Root: TTestRoot\n"
+     "  Caption 'x'\n"
+     "end\n",
+     2, "expected '='"},
+};
+
+class TLayoutErrors : public ::testing::TestWithParam<TErrorCase> {};
+
+TEST_P(TLayoutErrors, ErrorNamesTheLine) {
+    const TErrorCase& C = GetParam();
+    TTestRoot Root(nullptr);
+    try {
+        TReader::ReadLayout(&Root, C.Text);
+        FAIL() << "a faulty layout must not read";
+    } catch (const ELayoutError& E) {
+        EXPECT_THAT(E.what(), ::testing::StartsWith("line " + std::to_string(C.Line) + ": "))
+            << "the error names the line of the fault";
+        EXPECT_THAT(E.what(), ::testing::HasSubstr(C.What));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TLayoutErrors, ::testing::ValuesIn(ErrorCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Owners delete what they own, windows destroy the controls they parent, and whatever dies
+// leaves its owner's and its parent's lists, so every order of deletion is safe. Dangling
+// list entries are caught here; double deletions and stale widgets by AddressSanitizer.
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "tests/unit/common/TestSupport.h"
+#include "tests/unit/toolkit/ToolkitProbes.h"
+#include "toolkit/ExtCtrls.h"
+
+namespace {
+
+using TNames = std::set<String>;
+
+// Reports its death by name.
+template <class Base>
+class TMortal : public Base {
+public:
+    TMortal(TComponent* AOwner, const char* AName, TNames& ADeaths) : Base(AOwner), FDeaths(ADeaths) {
+        this->SetName(AName);
+    }
+    ~TMortal() override { FDeaths.insert(this->Name()); }
+
+private:
+    TNames& FDeaths;
+};
+
+// Form (shown) owns and parents Panel. Other, a plain component, owns Dot (windowless) and
+// Inner (windowed), both parented by Panel, and Speck (windowless) parented by Inner.
+struct TScene {
+    TNames Deaths;
+    std::map<String, TComponent*> Alive;
+    std::map<String, QPointer<QWidget>> Widgets;
+
+    TScene() {
+        auto* Form = new TMortal<TForm>(nullptr, "Form", Deaths);
+        Form->SetBounds(40, 40, 300, 200);
+        auto* Other = new TMortal<TComponent>(nullptr, "Other", Deaths);
+        auto* Panel = new TMortal<TPanel>(Form, "Panel", Deaths);
+        Panel->SetParent(Form);
+        auto* Dot = new TMortal<TGraphicControl>(Other, "Dot", Deaths);
+        Dot->SetParent(Panel);
+        auto* Inner = new TMortal<TPanel>(Other, "Inner", Deaths);
+        Inner->SetParent(Panel);
+        auto* Speck = new TMortal<TGraphicControl>(Other, "Speck", Deaths);
+        Speck->SetParent(Inner);
+        for (TComponent* C : std::initializer_list<TComponent*>{Form, Other, Panel, Dot, Inner, Speck}) Alive[C->Name()] = C;
+        for (TWinControl* W : {static_cast<TWinControl*>(Form), static_cast<TWinControl*>(Panel), static_cast<TWinControl*>(Inner)})
+            Widgets[W->Name()] = W->Widget();
+        Form->Show();
+        WaitUntil([Form] { return Form->PaintedOnce(); });
+    }
+
+    ~TScene() {
+        // Whatever a case left alive goes now, roots first.
+        for (const char* Root : {"Form", "Other", "Inner"}) Delete(Root);
+    }
+
+    void Delete(const String& Name) {
+        auto It = Alive.find(Name);
+        if (It == Alive.end()) return;
+        delete It->second;
+        for (const String& Dead : Deaths) Alive.erase(Dead);
+    }
+
+    void Unparent(const String& Name) { dynamic_cast<TControl*>(Alive.at(Name))->SetParent(nullptr); }
+
+    bool IsAlive(const TComponent* C) const {
+        for (const auto& [Name, Live] : Alive)
+            if (Live == C) return true;
+        return false;
+    }
+
+    // Every list of every survivor names only survivors, and every survivor's window is its own.
+    void ExpectConsistent(const String& Step) const {
+        for (const auto& [Name, C] : Alive) {
+            for (int I = 0; I < C->ComponentCount(); ++I)
+                EXPECT_TRUE(IsAlive(C->Components(I))) << Step << ": " << Name << " still owns a dead component";
+            if (C->Owner()) EXPECT_TRUE(IsAlive(C->Owner())) << Step << ": " << Name << " keeps a dead owner";
+            auto* Control = dynamic_cast<TControl*>(C);
+            if (!Control) continue;
+            if (Control->Parent()) EXPECT_TRUE(IsAlive(Control->Parent())) << Step << ": " << Name << " keeps a dead parent";
+            if (auto* W = dynamic_cast<TWinControl*>(C)) {
+                for (int I = 0; I < W->ControlCount(); ++I)
+                    EXPECT_TRUE(IsAlive(W->Controls(I))) << Step << ": " << Name << " still parents a dead control";
+                EXPECT_TRUE(Widgets.at(Name) && Widgets.at(Name) == W->Widget())
+                    << Step << ": the window of the living " << Name << " was deleted under it";
+            }
+        }
+    }
+};
+
+enum TAction { Delete, Unparent };
+
+struct TStep {
+    TAction Action;
+    const char* Target;
+    TNames Dies;  // who dies in this step, the target included
+};
+
+struct TLifetimeCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+};
+
+const TLifetimeCase LifetimeCases[] = {
+    {"OwnerOfTheParentFirst",
+     {{Delete, "Form", {"Form", "Panel", "Dot", "Inner", "Speck"}}, {Delete, "Other", {"Other"}}}},
+    {"OwnerOfTheChildrenFirst",
+     {{Delete, "Other", {"Other", "Dot", "Inner", "Speck"}}, {Delete, "Form", {"Form", "Panel"}}}},
+    {"WindowlessChildAlone", {{Delete, "Dot", {"Dot"}}, {Delete, "Form", {"Form", "Panel", "Inner", "Speck"}}}},
+    {"WindowedChildAlone", {{Delete, "Inner", {"Inner", "Speck"}}, {Delete, "Other", {"Other", "Dot"}}}},
+    {"ParentAlone", {{Delete, "Panel", {"Panel", "Dot", "Inner", "Speck"}}, {Delete, "Other", {"Other"}}}},
+    {"ChildMovedOutSurvivesItsOldParent",
+     {{Unparent, "Inner", {}}, {Delete, "Panel", {"Panel", "Dot"}}, {Delete, "Other", {"Other", "Inner", "Speck"}}}},
+};
+
+class TLifetime : public ::testing::TestWithParam<TLifetimeCase> {};
+
+TEST_P(TLifetime, EveryOrderOfDeletionLeavesConsistentLists) {
+    TScene Scene;
+    Scene.ExpectConsistent("before");
+    for (const TStep& Step : GetParam().Steps) {
+        String What = String(Step.Action == Delete ? "deleting " : "unparenting ") + Step.Target;
+        Scene.Deaths.clear();
+        if (Step.Action == Delete) Scene.Delete(Step.Target);
+        else Scene.Unparent(Step.Target);
+        EXPECT_EQ(Scene.Deaths, Step.Dies) << What << ": a window takes the controls it parents along, and nothing else";
+        Scene.ExpectConsistent(What);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TLifetime, ::testing::ValuesIn(LifetimeCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+TEST(Lifetime, ComponentLeavesItsOwnersList) {
+    TComponent Owner(nullptr);
+    auto* First = new TComponent(&Owner);
+    auto* Second = new TComponent(&Owner);
+    delete First;
+    ASSERT_EQ(Owner.ComponentCount(), 1) << "a deleted component leaves its owner's list";
+    EXPECT_EQ(Owner.Components(0), Second);
+    EXPECT_EQ(Second->Owner(), &Owner);
+}
+
+// A control that frees itself in its own click handler, reached by a real click: the event
+// that is still being handled must not touch it, and its window goes once the event is over.
+struct TSelfFreeCase {
+    const char* Name;
+    bool Windowed;
+};
+
+class TFreedByItsClick : public ::testing::TestWithParam<TSelfFreeCase> {};
+
+TEST_P(TFreedByItsClick, ControlFreedInItsOwnClickHandler) {
+    auto Form = ShownForm(200, 120);
+    TNames Deaths;
+    TControl* Victim;
+    if (GetParam().Windowed) Victim = new TMortal<TPanel>(Form.get(), "Victim", Deaths);
+    else Victim = new TMortal<TGraphicControl>(Form.get(), "Victim", Deaths);
+    Victim->SetParent(Form.get());
+    Victim->SetBounds(20, 20, 60, 40);
+    QPointer<QWidget> Window = GetParam().Windowed ? dynamic_cast<TWinControl*>(Victim)->Widget() : nullptr;
+    Victim->OnClick = [Victim](TObject*) { delete Victim; };
+    ProcessEvents();
+
+    if (GetParam().Windowed) MouseClick(WidgetOf(dynamic_cast<TWinControl*>(Victim)), 10, 10);
+    else MouseClick(WidgetOf(Form.get()), 30, 30);
+
+    EXPECT_EQ(Deaths, TNames{"Victim"}) << "the click handler freed the control";
+    EXPECT_EQ(Form->ComponentCount(), 0) << "the freed control left its owner";
+    EXPECT_EQ(Form->ControlCount(), 0) << "the freed control left its parent";
+    if (GetParam().Windowed) {
+        // What the message loop does once the event is over.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(Window.isNull()) << "its window is deleted once the event is over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TFreedByItsClick,
+                         ::testing::Values(TSelfFreeCase{"Windowless", false}, TSelfFreeCase{"Windowed", true}),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+}  // namespace

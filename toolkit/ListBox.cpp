@@ -1,0 +1,113 @@
+#include "toolkit/ListBox.h"
+
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <cmath>
+
+#include "toolkit/ControlWidget.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/QtSupport.h"
+
+namespace {
+
+// Draws each line with the list's tab stops, which Qt's own item drawing ignores.
+class TTabbedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    qreal TabDistance = 0;
+
+    void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        QStyleOptionViewItem O = Option;
+        initStyleOption(&O, Index);
+        const QString Text = O.text;
+        O.text.clear();
+        O.widget->style()->drawControl(QStyle::CE_ItemViewItem, &O, P, O.widget);
+        QTextOption Layout(Qt::AlignLeft | Qt::AlignVCenter);
+        Layout.setWrapMode(QTextOption::NoWrap);
+        if (TabDistance > 0) Layout.setTabStopDistance(TabDistance);
+        P->save();
+        P->setPen(O.palette.color(O.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        P->setFont(O.font);
+        P->drawText(QRectF(O.rect).adjusted(2, 0, -2, 0), Text, Layout);
+        P->restore();
+    }
+};
+
+}  // namespace
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
+    ReleaseWidget();
+    FList = new QListWidget();
+    FList->setItemDelegate(new TTabbedDelegate(FList));
+    FList->installEventFilter(new TNativeEventFilter(this, FList));
+    FList->setUniformItemSizes(true);
+    AttachWidget(FList);
+    FColor = clWindow;
+    FTabStop = true;
+    SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() = default;
+
+int TListBox::Count() const { return FList->count(); }
+
+String TListBox::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return FList->item(Index)->text().toStdString();
+}
+
+void TListBox::SetItem(int Index, const String& Text) {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    QListWidgetItem* Item = FList->item(Index);
+    const QString New = QString::fromStdString(Text);
+    if (Item->text() != New) Item->setText(New);
+}
+
+void TListBox::Add(const String& Text) { FList->addItem(QString::fromStdString(Text)); }
+
+void TListBox::Clear() { FList->clear(); }
+
+void TListBox::SetItems(const TStringList& Lines) {
+    FList->clear();
+    for (const String& S : Lines.Items()) FList->addItem(QString::fromStdString(S));
+}
+
+TStringList TListBox::ItemsList() const {
+    TStringList L;
+    for (int I = 0; I < Count(); ++I) L.Add(FList->item(I)->text().toStdString());
+    return L;
+}
+
+int TListBox::DialogUnitsToPixels(int Units) const {
+    // The average width of the Latin letters, as dialog units are defined.
+    QFontMetrics M(ToQFont(FFont));
+    const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int Average = int(std::lround(M.horizontalAdvance(Letters) / 52.0));
+    return Units * Average / 4;
+}
+
+void TListBox::SetTabWidth(int Units) {
+    FTabWidth = Units;
+    ApplyTabs();
+}
+
+void TListBox::ApplyTabs() {
+    auto* D = static_cast<TTabbedDelegate*>(FList->itemDelegate());
+    D->TabDistance = FTabWidth > 0 ? DialogUnitsToPixels(FTabWidth) : 0;
+    FList->viewport()->update();
+}
+
+void TListBox::SetFont(const TFont& Value) {
+    TWinControl::SetFont(Value);
+    ApplyTabs();
+}
+
+bool TListBox::ReadProperty(TReader& R, const TLayoutProperty& P) {
+    if (P.Name == "Items.Strings") SetItems(R.Strings(P));
+    else if (P.Name == "TabWidth") SetTabWidth(R.Integer(P));
+    else return TWinControl::ReadProperty(R, P);
+    return true;
+}

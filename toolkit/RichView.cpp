@@ -1,0 +1,103 @@
+#include "toolkit/RichView.h"
+
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+#include "toolkit/ControlWidget.h"
+#include "toolkit/QtSupport.h"
+#include "toolkit/RtfReader.h"
+
+TRichView::TRichView(TComponent* AOwner) : TWinControl(AOwner) {
+    ReleaseWidget();
+    FView = new QTextBrowser();
+    FView->setOpenLinks(false);
+    FView->setReadOnly(true);
+    FView->setUndoRedoEnabled(false);
+    FView->installEventFilter(new TNativeEventFilter(this, FView));
+    FView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FView->setLineWrapMode(QTextEdit::WidgetWidth);
+    AttachWidget(FView);
+    FColor = clWindow;
+    FTabStop = true;
+    SetBounds(0, 0, 185, 89);
+}
+
+TRichView::~TRichView() = default;
+
+namespace {
+
+QTextCharFormat CharFormat(const TRtfRun& Run, const QFont& Default) {
+    QFont Font = Run.FontName.empty() ? Default : QFont(QString::fromStdString(Run.FontName));
+    // Half-points at 96 dots per inch, as every font size of the toolkit is counted.
+    Font.setPixelSize(std::max(1, int(std::lround(Run.FontSize * 96.0 / 144.0))));
+    Font.setBold(Run.Bold);
+    QTextCharFormat F;
+    F.setFont(Font, QTextCharFormat::FontPropertiesAll);
+    F.setForeground(ToQColor(Run.Color));
+    return F;
+}
+
+Qt::Alignment ToQAlignment(TRtfAlignment A) {
+    switch (A) {
+        case raCenter: return Qt::AlignHCenter;
+        case raRight: return Qt::AlignRight;
+        case raJustify: return Qt::AlignJustify;
+        default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+void TRichView::LoadRtf(const String& Text) {
+    TRtfDocument Doc = ReadRtf(Text);
+    QTextDocument* D = FView->document();
+    D->clear();
+    D->setDefaultFont(ToQFont(FFont));
+    QTextCursor Cursor(D);
+    QTextCharFormat Last = CharFormat(TRtfRun{}, D->defaultFont());
+    for (size_t I = 0; I < Doc.Paragraphs.size(); ++I) {
+        const TRtfParagraph& P = Doc.Paragraphs[I];
+        QTextBlockFormat Block;
+        Block.setAlignment(ToQAlignment(P.Alignment));
+        if (I == 0) Cursor.setBlockFormat(Block);
+        else Cursor.insertBlock(Block);
+        // An empty paragraph is one line high in the format that was current there.
+        if (P.Runs.empty()) Cursor.setBlockCharFormat(Last);
+        for (const TRtfRun& R : P.Runs) {
+            Last = CharFormat(R, D->defaultFont());
+            QString Piece = QString::fromStdString(R.Text);
+            Piece.replace(QChar('\n'), QChar::LineSeparator);
+            Cursor.insertText(Piece, Last);
+        }
+    }
+    FView->moveCursor(QTextCursor::Start);
+}
+
+String TRichView::PlainText() const {
+    QString T = FView->document()->toPlainText();
+    T.replace(QChar::LineSeparator, QChar('\n'));
+    return T.toStdString();
+}
+
+void TRichView::SetScrollBars(TScrollStyle Value) {
+    FScrollBars = Value;
+    bool V = Value == ssVertical || Value == ssBoth, H = Value == ssHorizontal || Value == ssBoth;
+    FView->setVerticalScrollBarPolicy(V ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    FView->setHorizontalScrollBarPolicy(H ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TRichView::SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    FView->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichView::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    QPalette P = FView->palette();
+    P.setColor(QPalette::Base, ToQColor(Value));
+    FView->setPalette(P);
+}
