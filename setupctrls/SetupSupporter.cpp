@@ -126,10 +126,21 @@ void TSetupSupporter::TimerWndProc(TMessage& Message) {
     try {
         TimerTick();
     } catch (const std::exception& E) {
+        ReportTickError(E);
+    } catch (...) {
+        ReportTickError(Exception("Unknown error"));
+    }
+}
+
+void TSetupSupporter::ReportTickError(const std::exception& E) {
+    FReportingError = true;
+    try {
         Application->HandleException(E);
     } catch (...) {
-        Application->HandleException(Exception("Unknown error"));
+        FReportingError = false;
+        throw;
     }
+    FReportingError = false;
 }
 
 void TSetupSupporter::TimerTick() {
@@ -140,6 +151,8 @@ void TSetupSupporter::TimerTick() {
         UpdateTimer();
         return;
     }
+    if (FReportingError) return;
+    CalibrationPass();
 }
 
 void TSetupSupporter::CloseDialogClick(TObject* Sender) {

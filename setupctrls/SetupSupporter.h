@@ -8,10 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "toolkit/Classes.h"
 
+class TButton;
 class TLabel;
+class TListBox;
 class TMessageWindow;
 class THelpForm;
 class TTechForm;
@@ -21,6 +24,16 @@ class TPCIForm;
 using TPCIEvent = std::function<String(TObject* Sender, int32_t CardIndex)>;
 // The reading of one calibration channel; a handler clears ItsAllBad for a working channel.
 using TCalibEvent = std::function<String(TObject* Sender, uint8_t Channel, bool& ItsAllBad)>;
+
+// One registered calibration readout set. The references name the application's variables,
+// not the controls: every use reads the variable again, so a control the application
+// later puts there is the one used.
+struct TCalib {
+    TListBox** Readout;
+    TButton** ADButton;
+    TLabel** ErrorLabel;
+    uint8_t ID;
+};
 
 class TSetupSupporter : public TComponent {
 public:
@@ -73,6 +86,20 @@ public:
     // Click handler of the card-list menu entry.
     void DisplayCardsClick(TObject* Sender);
 
+    // The registered readout sets, in order of first registration; never shrinks.
+    std::vector<TCalib> Calib;
+    // Registers a readout set, or finds the one with this ID (keeping the references it
+    // was first given), gives its list Channels empty lines and tab stops every 50 dialog
+    // units, and with ChangeButtons makes its button a "Start" button.
+    void Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel);
+    // Both take a Sender so that they can serve as the buttons' click handlers.
+    void StartCalib(TObject* Sender);
+    void StopCalib(TObject* Sender);
+    // Shows every registered error label; the next pass hides them again.
+    void ShowError();
+    // Replaces line Channel of every registered list with "Channel N<tab>Value".
+    void WriteChannel(uint8_t Channel, const String& Value);
+
     // The invisible message window that carries timer number 1.
     TMessageWindow* WindowHandle() const { return FWindowHandle.get(); }
 
@@ -83,6 +110,9 @@ private:
     void SetEnabled(bool Value);
     void TimerWndProc(TMessage& Message);
     void TimerTick();
+    void CalibrationPass();
+    void ReportTickError(const std::exception& E);
+    void SetButtons(const TNotifyEvent& Handler, const String& Caption);
     bool FillCardList();
 
     String FCompanyName;
@@ -101,4 +131,7 @@ private:
     // A calibration run is active.
     bool FEnabled = false;
     std::unique_ptr<TMessageWindow> FWindowHandle;
+    // The error box of a failed tick is open: ticks meanwhile run no pass, or a pass that
+    // fails every time would stack a new box every 100 ms.
+    bool FReportingError = false;
 };

@@ -223,7 +223,10 @@ TForm* TControl::ParentForm() const {
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    // A handler may give the control another handler (a Start button that becomes Stop):
+    // run a copy, so the one running is not destroyed under it.
+    const TNotifyEvent Handler = OnClick;
+    if (Handler) Handler(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

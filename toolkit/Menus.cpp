@@ -32,7 +32,9 @@ void TMenuItem::Triggered() {
 }
 
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    // Run a copy: the handler may replace the entry's handler while it runs.
+    const TNotifyEvent Handler = OnClick;
+    if (Handler) Handler(this);
 }
 
 void TMenuItem::SetCaption(const String& Value) {

@@ -1,0 +1,267 @@
+// Calibration runs of the setup supporter: the register, the Start / Stop buttons, the
+// pass its timer runs, and the boxes. Ticks are driven through the supporter's message
+// window, as the timer delivers them; nothing waits on the clock.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "setupctrls/SetupSupporter.h"
+#include "tests/unit/common/TestSupport.h"
+#include "toolkit/Forms.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/MessageWindow.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+constexpr const char* FailureText =
+    "Total A/D failure. The card may not be installed, or it may be installed at a different base address.";
+constexpr unsigned FailureFlags = MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TOPMOST | MB_SETFOREGROUND;
+
+class Calibration : public ::testing::Test {
+protected:
+    TForm Form{nullptr};
+    TSetupSupporter* Sup = new TSetupSupporter(&Form);
+    TListBox* Readout = new TListBox(&Form);
+    TButton* ADButton = new TButton(&Form);
+    TLabel* ErrorLabel = new TLabel(&Form);
+    std::vector<int> Channels;  // channels asked for, in order
+    std::vector<String> Events;
+    bool ChannelWorks = true;
+
+    void SetUp() override {
+        for (TControl* C : std::initializer_list<TControl*>{Readout, ADButton, ErrorLabel}) C->SetParent(&Form);
+        ADButton->SetCaption("A/D");
+        Sup->OnGetCalibString = [this](TObject* Sender, uint8_t Channel, bool& ItsAllBad) {
+            EXPECT_EQ(Sender, Sup);
+            Channels.push_back(Channel);
+            Events.push_back("channel " + std::to_string(Channel));
+            if (ChannelWorks) ItsAllBad = false;
+            return "reading " + std::to_string(Channel);
+        };
+        Sup->OnStartButtonClick = [this](TObject* S) { Sup->StartCalib(S); };
+        Sup->OnStopButtonClick = [this](TObject* S) { Sup->StopCalib(S); };
+    }
+
+    bool TimerRuns() const { return Sup->WindowHandle()->TimerActive(1); }
+    // The system delivers a tick only while the timer runs.
+    void Tick() {
+        if (TimerRuns()) Sup->WindowHandle()->Perform(WM_TIMER, 1, 0);
+    }
+    void Register(uint8_t ID = 1) { Sup->Log(ID, Readout, ADButton, ErrorLabel); }
+};
+
+TEST_F(Calibration, APassWritesEveryChannelIntoTheList) {
+    Register();
+    EXPECT_EQ(Readout->Count(), 8) << "Log gives the list one empty line per channel";
+    EXPECT_EQ(Readout->Items(0), "");
+    EXPECT_EQ(Readout->TabWidth(), 50);
+    EXPECT_EQ(ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns()) << "no timer runs while stopped";
+
+    Sup->StartCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "Stop");
+    EXPECT_TRUE(TimerRuns()) << "one timer runs while calibrating";
+    Tick();
+    ASSERT_EQ(Readout->Count(), 8);
+    for (int I = 0; I < 8; ++I)
+        EXPECT_EQ(Readout->Items(I), "Channel " + std::to_string(I) + "\treading " + std::to_string(I));
+    EXPECT_EQ(Channels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(TimerRuns()) << "a pass with a working channel keeps the run going";
+
+    Sup->StopCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns());
+}
+
+TEST_F(Calibration, TheButtonStartsAndStopsTheRunWhenClicked) {
+    Register();
+    Form.Show();
+    auto* Native = static_cast<QPushButton*>(WidgetOf(ADButton));
+    QTest::mouseClick(Native, Qt::LeftButton);
+    EXPECT_EQ(ADButton->Caption(), "Stop");
+    EXPECT_TRUE(TimerRuns());
+    QTest::mouseClick(Native, Qt::LeftButton);
+    EXPECT_EQ(ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns());
+}
+
+TEST_F(Calibration, OneWorkingChannelIsEnoughToAvoidTheFailureBox) {
+    ChannelWorks = false;
+    Sup->OnGetCalibString = [](TObject*, uint8_t Channel, bool& ItsAllBad) {
+        if (Channel == 5) ItsAllBad = false;
+        return String("x");
+    };
+    Register();
+    Sup->StartCalib(nullptr);
+    Tick();  // an unexpected box would fail the test
+    EXPECT_TRUE(TimerRuns());
+}
+
+TEST_F(Calibration, NoWorkingChannelAsksRetryOrCancel) {
+    ChannelWorks = false;
+    Register();
+    Sup->StartCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    bool TimerDuringBox = true;
+    Application->MessageBoxAnswerer = [&](const String& Text, const String& Caption, unsigned Flags) {
+        Boxes.Boxes.push_back({Text, Caption, Flags});
+        TimerDuringBox = TimerRuns();
+        Tick();  // none comes while the box is open
+        return Boxes.Boxes.size() == 1 ? IDRETRY : IDCANCEL;
+    };
+    Tick();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, FailureText);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "Total A/D failure");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, FailureFlags);
+    EXPECT_FALSE(TimerDuringBox) << "no timer runs while a box is open";
+    EXPECT_EQ(Channels.size(), 8u) << "one pass only, none behind the box";
+    EXPECT_TRUE(TimerRuns()) << "Retry resumes the run";
+    EXPECT_EQ(ADButton->Caption(), "Stop");
+
+    Tick();  // the one more pass that Retry gives; this time Cancel
+    EXPECT_EQ(Channels.size(), 16u);
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_FALSE(TimerRuns()) << "Cancel stops the run";
+    EXPECT_EQ(ADButton->Caption(), "Start");
+}
+
+TEST_F(Calibration, NoChannelsEndsInTheFailureBox) {
+    Sup->SetChannels(0);
+    Register();
+    EXPECT_EQ(Readout->Count(), 0);
+    Sup->StartCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    Boxes.Answers = {IDCANCEL};
+    Tick();
+    EXPECT_TRUE(Channels.empty());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, FailureText);
+}
+
+TEST_F(Calibration, WithoutChangeButtonsTheButtonsAreLeftAlone) {
+    Sup->SetChangeButtons(false);
+    bool Own = false;
+    ADButton->OnClick = [&](TObject*) { Own = true; };
+    Register();
+    Sup->StartCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "A/D");
+    Sup->StopCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "A/D");
+    ADButton->Click();
+    EXPECT_TRUE(Own) << "the application's own click handler stays";
+}
+
+TEST_F(Calibration, LoggingAnIdAgainKeepsOneEntryAndResetsItEvenDuringARun) {
+    Register(7);
+    Sup->StartCalib(nullptr);
+    Tick();
+    ASSERT_EQ(Readout->Items(3), "Channel 3\treading 3");
+    TListBox* OtherList = new TListBox(&Form);
+    TButton* OtherButton = new TButton(&Form);
+    TLabel* OtherLabel = new TLabel(&Form);
+    Sup->Log(7, OtherList, OtherButton, OtherLabel);
+    EXPECT_EQ(Sup->Calib.size(), 1u);
+    EXPECT_EQ(Readout->Items(3), "") << "the first registration's list is cleared";
+    EXPECT_EQ(ADButton->Caption(), "Start") << "and its button set to Start";
+    EXPECT_EQ(OtherList->Count(), 0) << "the second call's references are not stored";
+    EXPECT_TRUE(TimerRuns()) << "the run goes on";
+}
+
+TEST_F(Calibration, EveryUseReadsTheApplicationsVariableAgain) {
+    Register();
+    TListBox* Replacement = new TListBox(&Form);
+    TStringList Lines;
+    for (int I = 0; I < 8; ++I) Lines.Add("");
+    Replacement->SetItems(Lines);
+    TListBox* First = Readout;
+    Readout = Replacement;
+    Sup->WriteChannel(2, "7.5");
+    EXPECT_EQ(Replacement->Items(2), "Channel 2\t7.5");
+    EXPECT_EQ(First->Items(2), "");
+}
+
+TEST_F(Calibration, BeginCalibComesFirstInEveryPassEvenWithoutAReadingHandler) {
+    Register();
+    Sup->SetOnBeginCalib([this](TObject* Sender) {
+        EXPECT_EQ(Sender, Sup);
+        Events.push_back("begin");
+    });
+    Sup->StartCalib(nullptr);
+    Tick();
+    ASSERT_GE(Events.size(), 2u);
+    EXPECT_EQ(Events.front(), "begin");
+    EXPECT_EQ(Events[1], "channel 0");
+
+    Events.clear();
+    Sup->OnGetCalibString = nullptr;
+    TMessageBoxRecorder Boxes;
+    Tick();
+    EXPECT_EQ(Events, (std::vector<String>{"begin"}));
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "Error: calibration begun, but OnGetCalibString isn't assigned.");
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "OnGetCalibString Not Assigned");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_EQ(ADButton->Caption(), "Start");
+}
+
+TEST_F(Calibration, AnEmptyRegisterStillCallsTheHandlers) {
+    Sup->StartCalib(nullptr);
+    EXPECT_TRUE(TimerRuns());
+    Tick();
+    EXPECT_EQ(Channels.size(), 8u);
+}
+
+TEST_F(Calibration, ErrorLabelsShowOnRequestAndHideAtTheNextPass) {
+    Register();
+    ErrorLabel->Hide();
+    Sup->ShowError();
+    EXPECT_TRUE(ErrorLabel->Visible());
+    Sup->StartCalib(nullptr);
+    Tick();
+    EXPECT_FALSE(ErrorLabel->Visible());
+}
+
+// A pass that fails every time must not stack a new error box with every tick: while the
+// box of one failed tick is open, ticks run no pass; the run goes on after it closes.
+TEST_F(Calibration, APassThatFailsReportsOnceWhileItsBoxIsOpen) {
+    int Calls = 0;
+    Sup->OnGetCalibString = [&](TObject*, uint8_t, bool&) -> String {
+        ++Calls;
+        throw Exception("the card went away");
+    };
+    Register();
+    Sup->StartCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    Application->MessageBoxAnswerer = [&](const String& Text, const String& Caption, unsigned Flags) {
+        Boxes.Boxes.push_back({Text, Caption, Flags});
+        Tick();
+        Tick();
+        return IDOK;
+    };
+    Tick();
+    EXPECT_EQ(Calls, 1) << "ticks behind the open error box run no pass";
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "the card went away");
+    EXPECT_EQ(Boxes.Boxes[0].Flags & 0xF, MB_OK);
+    EXPECT_TRUE(TimerRuns()) << "the timer keeps its state after a failed tick";
+    Tick();
+    EXPECT_EQ(Calls, 2) << "passes go on once the box is closed";
+}
+
+TEST_F(Calibration, AListShorterThanTheChannelsIsReportedAsAnError) {
+    Register();
+    Readout->SetItems(TStringList());
+    Sup->StartCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    Tick();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_NE(Boxes.Boxes[0].Text.find("out of bounds (0)"), String::npos) << Boxes.Boxes[0].Text;
+    EXPECT_TRUE(TimerRuns());
+}
+
+}  // namespace
