@@ -1,0 +1,56 @@
+#pragma once
+// The demonstration utility's main window: the same photograph with a jumper setting (the
+// input range, a radio group of three jumpers), a calibration page that reads the first
+// card's analog inputs, and the card list. It uses every service of the component set.
+
+#include "examples/demo/DemoCard.h"
+#include "toolkit/Forms.h"
+
+class TBoardImage;
+class TButton;
+class TLabel;
+class TListBox;
+class TRadioPanel;
+class TSetupSupporter;
+class TTwoJumper;
+
+class TDemoForm : public TForm {
+public:
+    explicit TDemoForm(TComponent* AOwner);
+    ~TDemoForm() override;
+    String ClassName() const override { return "TDemoForm"; }
+
+    TBoardImage* BoardImage1 = nullptr;
+    TRadioPanel* InputRangePanel = nullptr;
+    TTwoJumper* RangeBipolar10 = nullptr;
+    TTwoJumper* RangeBipolar5 = nullptr;
+    TTwoJumper* RangeUnipolar10 = nullptr;
+    // The calibration readout set; the supporter reads these variables at every use.
+    TListBox* ReadoutList = nullptr;
+    TButton* ADButton = nullptr;
+    TLabel* ErrorLabel = nullptr;
+    TSetupSupporter* SetSup = nullptr;
+
+    TInputRange InputRange() const { return FRange; }
+
+    void FormCreate(TObject* Sender);
+    void Exit2Click(TObject* Sender);
+    void Howtousethisprogram1Click(TObject* Sender);
+    void TechnicalSupport1Click(TObject* Sender);
+    // A jumper of the input range was closed: remember the range and say so in the popup.
+    void InputRangeChange(TObject* Sender);
+
+    TNotifyEvent FindMethod(const String& MethodName) override;
+
+private:
+    template <class T>
+    void Bind(T*& Field, const char* Name);
+    String CalibString(uint8_t Channel, bool& ItsAllBad);
+
+    TInputRange FRange = irBipolar10V;
+    // The card whose inputs the calibration page reads.
+    int32_t FCard = 0;
+};
+
+// The components the demonstration's layout names, known to the layout reader.
+void RegisterDemoClasses();

@@ -1,0 +1,125 @@
+// The demonstration utility on the simulated driver, driven through real pointer events:
+// the card list, the input-range jumpers in their popup, and the calibration page.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "examples/demo/DemoForm.h"
+#include "setupctrls/SetupCtrls.h"
+#include "tests/unit/common/TestSupport.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindow.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+class DemoFixture : public ::testing::Test {
+protected:
+    TDemoForm* Form = nullptr;
+
+    void SetUp() override {
+        RegisterDemoClasses();
+        Application->CreateForm(Form);
+        Form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Form->Menu()->Items()->Count() == 5; }))
+            << "the highlights make their menus at their first paint";
+        // The first idle moment, as the application would hand it over.
+        Form->SetSup->Setup();
+        Tick();  // the first tick shows the help dialog
+        Form->SetSup->HelpForm->Hide();
+    }
+    void TearDown() override {
+        delete Form;
+        ProcessEvents();
+    }
+
+    void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
+    bool TimerRuns() const { return Form->SetSup->WindowHandle()->TimerActive(1); }
+
+    // Opens a highlight's popup the way a user does: the pointer onto it, then a click.
+    TPopupForm* OpenPopup(const char* HighlightName) {
+        auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent(HighlightName));
+        EXPECT_NE(H, nullptr);
+        QWidget* Board = WidgetOf(Form->BoardImage1);
+        MouseMove(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
+        MouseClick(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
+        EXPECT_NE(H->PopupDialog(), nullptr);
+        EXPECT_TRUE(H->PopupPermanent());
+        return H->PopupDialog();
+    }
+};
+
+using Demo = DemoFixture;
+using DemoDeadChannels = DemoFixture;
+
+TEST_F(Demo, TheCardListShowsTheSimulatedCards) {
+    TPCIForm* List = Form->SetSup->PCIForm;
+    ASSERT_NE(List, nullptr);
+    EXPECT_TRUE(List->Visible()) << "the card list opens by itself";
+    const TStringList Lines = List->PCIMemo->Lines();
+    ASSERT_EQ(Lines.Count(), 2);
+    EXPECT_EQ(Lines[0].rfind("Card 0: Kestrel-16A, serial ", 0), 0u) << Lines[0];
+    EXPECT_NE(Lines[1].find("base E100h"), String::npos) << Lines[1];
+    TMenuItem* File = Form->Menu()->Items()->Items(0);
+    EXPECT_EQ(File->Items(0)->Caption(), "Display Kestrel-16A Cards Installed");
+    EXPECT_EQ(Form->SetSup->HeaderLabel->Caption(), "Kestrel-16A Series Settings Program");
+}
+
+TEST_F(Demo, TheRangeJumpersActAsARadioGroupInTheirPopup) {
+    TPopupForm* Popup = OpenPopup("InputRangeHighlight");
+    ASSERT_TRUE(Popup);
+    QWidget* Panel = WidgetOf(Form->InputRangePanel);
+    auto ClickJumper = [&](TTwoJumper* J) { MouseClick(Panel, J->Left() + 17, J->Top() + 9); };
+
+    ClickJumper(Form->RangeBipolar5);
+    EXPECT_TRUE(Form->RangeBipolar5->Closed());
+    EXPECT_FALSE(Form->RangeBipolar10->Closed());
+    EXPECT_FALSE(Form->RangeUnipolar10->Closed());
+    EXPECT_EQ(Form->InputRange(), irBipolar5V);
+    TMemo* Memo = Form->InputRangePanel->GetLinkedMemo();
+    ASSERT_NE(Memo, nullptr);
+    EXPECT_EQ(Memo->Text(), "Input range: -5 V to +5 V.");
+
+    ClickJumper(Form->RangeUnipolar10);
+    EXPECT_EQ(Memo->Text(), "Input range: 0 V to +10 V.");
+    EXPECT_FALSE(Form->RangeBipolar5->Closed());
+}
+
+TEST_F(Demo, StartFillsTheReadoutListAndStopEndsTheRun) {
+    OpenPopup("CalibrationHighlight");
+    QWidget* Button = WidgetOf(Form->ADButton);
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    MouseClick(Button, 10, 10);
+    EXPECT_EQ(Form->ADButton->Caption(), "Stop");
+    EXPECT_TRUE(TimerRuns());
+    Tick();
+    ASSERT_EQ(Form->ReadoutList->Count(), 8);
+    const std::regex Line("Channel [0-7]\t[+-][0-9]\\.[0-9]{4} V");
+    for (int I = 0; I < 8; ++I) {
+        const String Text = Form->ReadoutList->Items(I);
+        EXPECT_TRUE(std::regex_match(Text, Line)) << Text;
+        EXPECT_EQ(Text.rfind("Channel " + std::to_string(I) + "\t", 0), 0u) << Text;
+    }
+    EXPECT_FALSE(Form->ErrorLabel->Visible());
+    MouseClick(Button, 10, 10);
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns());
+}
+
+TEST_F(DemoDeadChannels, NoWorkingChannelEndsInTheFailureBoxAndCancelRestoresStart) {
+    OpenPopup("CalibrationHighlight");
+    MouseClick(WidgetOf(Form->ADButton), 10, 10);
+    TMessageBoxRecorder Boxes;
+    Boxes.Answers = {IDCANCEL};
+    Tick();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "Total A/D failure");
+    EXPECT_EQ(Form->ReadoutList->Items(0), "Channel 0\tno reading");
+    EXPECT_TRUE(Form->ErrorLabel->Visible()) << "a channel without a reading shows the error label";
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns());
+}
+
+}  // namespace
