@@ -18,6 +18,12 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     Bind(SetSup, "SetSup");
 }
 
+TMainForm::~TMainForm() {
+    // The idle handler points at this window's supporter; the window may go before the
+    // first idle moment comes.
+    if (Application) Application->OnIdle = nullptr;
+}
+
 template <class T>
 void TMainForm::Bind(T*& Field, const char* Name) {
     Field = dynamic_cast<T*>(FindComponent(Name));

@@ -12,6 +12,7 @@ class TSetupSupporter;
 class TMainForm : public TForm {
 public:
     explicit TMainForm(TComponent* AOwner);
+    ~TMainForm() override;
     String ClassName() const override { return "TMainForm"; }
 
     TBoardImage* BoardImage1 = nullptr;
