@@ -103,14 +103,17 @@ photo_shown() {
 }
 wait_until 50 photo_shown || fail "the photograph is not drawn 1:1 at $photo_x,$photo_y (screenshot: $shot)"
 
-# Alt+F opens the File menu (a new window of the program) and Escape closes it.
+# Alt+F and Alt+H open the File and Help menus (a new window of the program each), and
+# Escape closes them.
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowactivate "$main"
 wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]' || fail "the window \"Setup\" cannot be activated"
 shown=$(program_windows)
-xdotool key alt+f
-wait_until 50 '[ "$(program_windows)" != "$shown" ]' || fail "Alt+F opens no menu"
-xdotool key Escape
-wait_until 50 '[ "$(program_windows)" = "$shown" ]' || fail "Escape leaves the menu open"
+for keys in alt+f alt+h; do
+    xdotool key "$keys"
+    wait_until 50 '[ "$(program_windows)" != "$shown" ]' || fail "$keys opens no menu"
+    xdotool key Escape
+    wait_until 50 '[ "$(program_windows)" = "$shown" ]' || fail "Escape leaves the menu of $keys open"
+done
 
 # Alt+F, E chooses "&Exit": the program ends by itself with exit status 0.
 xdotool key alt+f

@@ -99,12 +99,15 @@ TEST_F(TMainWindow, BoardImageAtItsStoredPlaceUntilTheFirstPaintThenCentred) {
 }
 
 TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
+    if (Application->Terminated()) GTEST_SKIP() << "the application ends once per process";
     QMenuBar* Bar = MainForm->MainMenu1->Bar();
     auto* FileMenu = qobject_cast<QMenu*>(MainForm->File1->Container());
     ASSERT_NE(FileMenu, nullptr);
     bool Chosen = false;
     // The user's part runs inside the message loop that Run starts.
-    QTimer::singleShot(0, [&] {
+    QTimer User;
+    User.setSingleShot(true);
+    QObject::connect(&User, &QTimer::timeout, [&] {
         ASSERT_TRUE(WaitUntil([] { return MainForm->PaintedOnce(); }));
         QPoint File = Bar->actionGeometry(MainForm->File1->Action()).center();
         MouseClick(Bar, File.x(), File.y());
@@ -114,6 +117,7 @@ TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
         MouseClick(FileMenu, Exit.x(), Exit.y());
         Chosen = true;
     });
+    User.start(0);
     QTimer Watchdog;
     Watchdog.setSingleShot(true);
     QObject::connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
