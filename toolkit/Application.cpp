@@ -82,7 +82,20 @@ void TApplication::HandleMessage() {
 void TApplication::HandleException(const std::exception& E) {
     String Text = E.what();
     if (Text.empty()) Text = "Unknown error";
-    MessageBox(Text, FTitle, MB_OK | MB_ICONERROR);
+    // An error that recurs while its box is open (a paint that always fails) must not
+    // stack box upon box: it goes to the error stream instead.
+    if (FInError) {
+        std::cerr << FTitle << ": " << Text << '\n';
+        return;
+    }
+    FInError = true;
+    try {
+        MessageBox(Text, FTitle, MB_OK | MB_ICONERROR);
+    } catch (...) {
+        FInError = false;
+        throw;
+    }
+    FInError = false;
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {

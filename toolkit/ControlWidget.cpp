@@ -58,12 +58,23 @@ bool TControlWidget::event(QEvent* Event) {
 
 void TControlWidget::paintEvent(QPaintEvent* Event) {
     if (!FControl) return;
-    if (FSurface.size() != size()) FSurface = QImage(size(), QImage::Format_RGB32);
-    if (FSurface.isNull()) return;
-    // The whole surface is painted every time, so that a windowless child always finds
-    // what lies beneath it complete, whatever part of the window needs showing.
-    QRect R = Event->rect();
-    SafeCall([&] { FControl->PaintWindow(FSurface, Bounds(0, 0, width(), height())); });
+    const QRect R = Event->rect();
+    if (!FControl->HasWindowlessChildren()) {
+        // Nothing reads back what is drawn: paint straight into the window.
+        FSurface = QImage();
+        SafeCall([&] { FControl->PaintWindow(*this, nullptr, FromQRect(R)); });
+        return;
+    }
+    // Windowless children may read back what lies beneath them, so they are painted on a
+    // surface that always holds the whole picture: in full when it is new, afterwards only
+    // where the window needs painting.
+    QRect Area = R;
+    if (FSurface.size() != size()) {
+        FSurface = QImage(size(), QImage::Format_RGB32);
+        if (FSurface.isNull()) return;
+        Area = rect();
+    }
+    SafeCall([&] { FControl->PaintWindow(FSurface, &FSurface, FromQRect(Area)); });
     QPainter P(this);
     P.drawImage(R, FSurface, R);
 }

@@ -9,6 +9,7 @@
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
+class QPaintDevice;
 class QWidget;
 class TWinControl;
 class TControlWidget;
@@ -185,8 +186,11 @@ public:
     QWidget* Widget() const { return FWidget; }
     // The widget that child windows live in (a form's client area).
     virtual QWidget* ClientWidget() const { return FWidget; }
-    // Paints the control and its windowless children onto the surface, within Clip.
-    void PaintWindow(QImage& Surface, const TRect& Clip);
+    // Paints the control and its windowless children within Clip: onto a surface they can
+    // read back (Surface), or straight onto the window's own device when none needs to.
+    void PaintWindow(QPaintDevice& Device, QImage* Surface, const TRect& Clip);
+    // A windowless child is visible: it may read back what lies beneath it.
+    bool HasWindowlessChildren() const;
     // Lays out aligned children and moves anchored ones after a size change.
     void AlignControls();
     void ClientResized();

@@ -40,14 +40,22 @@ QFont ToQFont(const TFont& Font) {
 
 void TCanvas::Bind(QImage* Surface, TPoint Origin, TRect Clip) {
     FSurface = Surface;
+    FDevice = Surface;
+    FOrigin = Origin;
+    FClip = Clip;
+}
+
+void TCanvas::BindDevice(QPaintDevice* Device, TPoint Origin, TRect Clip) {
+    FSurface = nullptr;
+    FDevice = Device;
     FOrigin = Origin;
     FClip = Clip;
 }
 
 template <class F>
 void TCanvas::Paint(F&& Draw) const {
-    if (!FSurface || FSurface->isNull()) return;
-    QPainter P(FSurface);
+    if (!FDevice || (FSurface && FSurface->isNull())) return;
+    QPainter P(FDevice);
     P.setClipRect(ToQRect(FClip));
     P.translate(FOrigin.X, FOrigin.Y);
     Draw(P);
@@ -200,6 +208,15 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     });
 }
 
+void TCanvas::DrawImage(const TRect& R, const QImage& Image, bool Smooth) {
+    Paint([&](QPainter& P) {
+        // At its natural size an image is copied pixel for pixel; smoothing only matters
+        // when it is scaled.
+        P.setRenderHint(QPainter::SmoothPixmapTransform, Smooth);
+        P.drawImage(ToQRect(R), Image);
+    });
+}
+
 TColor TCanvas::Pixel(int X, int Y) const {
     if (!FSurface) return clNone;
     int SX = X + FOrigin.X, SY = Y + FOrigin.Y;
@@ -276,14 +293,7 @@ TCanvas& TBitmap::Canvas() {
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
 
-void TBitmap::Draw(TCanvas& Canvas, const TRect& R) const {
-    const QImage& Img = *FImage;
-    if (!Canvas.Surface()) return;
-    TCanvas& C = Canvas;
-    QPainter P(C.Surface());
-    P.translate(C.Origin().X, C.Origin().Y);
-    P.drawImage(ToQRect(R), Img);
-}
+void TBitmap::Draw(TCanvas& Canvas, const TRect& R) const { Canvas.DrawImage(R, *FImage, false); }
 
 // ---- TJpegImage ----
 
@@ -310,13 +320,7 @@ int TJpegImage::Height() const { return FImage->height(); }
 
 std::unique_ptr<TGraphic> TJpegImage::Clone() const { return std::make_unique<TJpegImage>(*this); }
 
-void TJpegImage::Draw(TCanvas& Canvas, const TRect& R) const {
-    if (!Canvas.Surface()) return;
-    QPainter P(Canvas.Surface());
-    P.translate(Canvas.Origin().X, Canvas.Origin().Y);
-    P.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    P.drawImage(ToQRect(R), *FImage);
-}
+void TJpegImage::Draw(TCanvas& Canvas, const TRect& R) const { Canvas.DrawImage(R, *FImage, true); }
 
 // ---- TPicture ----
 

@@ -10,6 +10,7 @@
 #include "toolkit/Classes.h"
 
 class QImage;
+class QPaintDevice;
 class QPainter;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
@@ -56,7 +57,8 @@ class TGraphic;
 
 // Draws on a 32-bit surface (a bitmap, or the surface a window paints into) with an
 // origin and a clip, so a windowless control draws in its own coordinates on its
-// parent's surface.
+// parent's surface. A canvas may also draw straight onto a window; it then cannot read
+// back what it drew (Pixel gives clNone, and it is no source for CopyRect).
 class TCanvas {
 public:
     TCanvas() = default;
@@ -86,10 +88,14 @@ public:
     TColor Pixel(int X, int Y) const;
     void SetPixel(int X, int Y, TColor Color);
 
-    bool Bound() const { return FSurface != nullptr; }
-    // Toolkit use: point the canvas at a surface.
+    bool Bound() const { return FDevice != nullptr; }
+    // Toolkit use: point the canvas at a surface, or at a device it cannot read back.
     void Bind(QImage* Surface, TPoint Origin, TRect Clip);
+    void BindDevice(QPaintDevice* Device, TPoint Origin, TRect Clip);
     QImage* Surface() const { return FSurface; }
+    QPaintDevice* Device() const { return FDevice; }
+    // Toolkit use: draws an image scaled into R, within the clip.
+    void DrawImage(const TRect& R, const QImage& Image, bool Smooth);
     TPoint Origin() const { return FOrigin; }
 
 private:
@@ -98,6 +104,7 @@ private:
     template <class S>
     void Figure(int X1, int Y1, int X2, int Y2, S&& Shape);
     QImage* FSurface = nullptr;
+    QPaintDevice* FDevice = nullptr;
     TPoint FOrigin;
     TRect FClip;
     TPoint FPenPos;

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -41,12 +42,12 @@ void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 QWidget* WidgetOf(TWinControl* Control) { return Control->ClientWidget(); }
 
 TColor SurfacePixel(TWinControl* Control, int X, int Y) {
-    auto* W = dynamic_cast<TControlWidget*>(Control->ClientWidget());
+    // What the window shows, rendered now, with its windowed children.
+    QWidget* W = Control->ClientWidget();
     if (!W) return clNone;
-    W->repaint();
-    const QImage& S = W->Surface();
-    if (!S.valid(X, Y)) return clNone;
-    QRgb V = S.pixel(X, Y);
+    const QImage Shown = W->grab().toImage();
+    if (!Shown.valid(X, Y)) return clNone;
+    QRgb V = Shown.pixel(X, Y);
     return RGB(qRed(V), qGreen(V), qBlue(V));
 }
 

@@ -30,8 +30,7 @@ struct TMessageBoxRecorder {
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 3000);
 void ProcessEvents();
 
-// Pixels of what a windowed control last painted (its paint surface), in its client
-// coordinates, after forcing a paint now.
+// A pixel of what a windowed control shows, rendered now, in its client coordinates.
 TColor SurfacePixel(TWinControl* Control, int X, int Y);
 
 // Real pointer events through Qt, at a point in the widget's coordinates.

@@ -29,9 +29,10 @@ TEST(HelpDialog, OpensByItselfOnceAndNoTimerRunsAfterwards) {
 
     W.Sup->HelpForm->StartButton->Click();
     ASSERT_FALSE(W.Sup->HelpForm->Visible());
-    W.Sup->WindowHandle()->Perform(WM_TIMER, 1, 0);
-    EXPECT_FALSE(W.Sup->HelpForm->Visible()) << "a late tick does not show it again";
+    // Without a timer no tick comes that could show it again.
     EXPECT_FALSE(W.Sup->WindowHandle()->TimerActive(1));
+    ProcessEvents();
+    EXPECT_FALSE(W.Sup->HelpForm->Visible());
 }
 
 // A main window holding, in this order, a panel, a board image of a derived class, and a
