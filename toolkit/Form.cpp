@@ -36,7 +36,7 @@ void TFormWidget::SetBar(QWidget* Bar) {
     }
     FBar = Bar;
     if (FBar) {
-        FBar->setParent(this);
+        if (FBar->parentWidget() != this) FBar->setParent(this);
         FBar->show();
     }
     LayoutChildren();

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/QtSupport.h"
 
@@ -115,7 +116,18 @@ void TMenuItem::ReadChild(TReader& R, TComponent* Child) {
     Add(Item);
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FBar(new QMenuBar()), FItems(new TMenuItem(nullptr)) {
+namespace {
+// A menu bar made inside the window that will show it is spared moving there later, which
+// costs Qt a pass over fonts and palettes.
+QWidget* WindowOf(TComponent* Owner) {
+    auto* Form = dynamic_cast<TForm*>(Owner);
+    return Form ? Form->Widget() : nullptr;
+}
+}  // namespace
+
+TMainMenu::TMainMenu(TComponent* AOwner)
+    : TComponent(AOwner), FBar(new QMenuBar(WindowOf(AOwner))), FItems(new TMenuItem(nullptr)) {
+    FBar->hide();
     FItems->SetBar(FBar);
 }
 
