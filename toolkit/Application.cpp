@@ -70,7 +70,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     FTerminated = true;
-    QApplication::quit();
+    // Not quit(): that asks every window to close first and gives up at the first that
+    // hides itself instead, as ours do, so the program would live on while a dialog is open.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QApplication::processEvents(QEventLoop::AllEvents); }
