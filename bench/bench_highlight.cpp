@@ -1,7 +1,9 @@
 // The highlights' costs on the offscreen platform: the glow build of the main window's two
-// highlights (three rings each, once per run), and the pointer entering a highlight until
+// highlights (three rings each, once per run), the board's first paint that builds them
+// against a later paint that only copies them, and the pointer entering a highlight until
 // its popup has painted, for the first build of the popup and for a re-show. Budgets: the
-// first build within one display frame (16 ms), a re-show within 2 ms.
+// first build within one display frame (16 ms), a re-show within 2 ms; a change of look is
+// a block copy.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -58,6 +61,29 @@ void BM_GlowBuildOfBothHighlights(benchmark::State& State) {
 }
 
 BENCHMARK(BM_GlowBuildOfBothHighlights)->Unit(benchmark::kMicrosecond);
+
+// The board image of the program's main window painting onto a surface: the first paint
+// (the photograph, then each highlight capturing what lies beneath it, building its three
+// looks and making its menu entry), and a later paint (the photograph and two block copies).
+void BM_BoardPaint(benchmark::State& State) {
+    const bool First = State.range(0) == 0;
+    QImage Surface(300, 186, QImage::Format_RGB32);
+    std::unique_ptr<TMainForm> Main;
+    for (auto _ : State) {
+        if (First || !Main) {
+            Main = std::make_unique<TMainForm>(nullptr);
+            Application->OnIdle = nullptr;
+            if (!First) Main->BoardImage1->PaintWindow(Surface, &Surface, Bounds(0, 0, 300, 186));
+        }
+        QElapsedTimer Clock;
+        Clock.start();
+        Main->BoardImage1->PaintWindow(Surface, &Surface, Bounds(0, 0, 300, 186));
+        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
+    }
+    State.SetLabel(First ? "first paint: builds both highlights' looks" : "later paint: block copies");
+}
+
+BENCHMARK(BM_BoardPaint)->ArgName("later")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Notes paints of the widget it watches.
 class TPaintWatch : public QObject {

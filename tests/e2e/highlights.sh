@@ -114,8 +114,9 @@ for spot in adc dac; do
     name_var=${spot}_name x_var=${spot}_x y_var=${spot}_y
     name=${!name_var}
     xdotool mousemove "${!x_var}" "${!y_var}"
-    wait_for_window "$name" 100 >/dev/null || fail "the pointer on the highlight opens no window \"$name\""
+    popup=$(wait_for_window "$name" 100) || fail "the pointer on the highlight opens no window \"$name\""
     if [ "$spot" = adc ]; then
+        adc_place=$(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ')
         import -window root "$shots/highlight_hovered.png"
         read -r r g b < <(rgb "$shots/highlight_hovered.png" $((board_x + 291)) $((board_y + 96)))
         read -r ir ig ib < <(rgb "$shot" $((board_x + 291)) $((board_y + 96)))
@@ -126,9 +127,12 @@ for spot in adc dac; do
     wait_until 50 "! visible \"$name\"" || fail "moving off the highlight leaves \"$name\" open"
 done
 
-# A click pins the popup: it stays open when the pointer moves off.
+# The popup opens again where it was, as large as it was; a click pins it: it stays open
+# when the pointer moves off.
 xdotool mousemove "$adc_x" "$adc_y"
-wait_for_window "$adc_name" 100 >/dev/null || fail "the pointer on the highlight opens no window \"$adc_name\""
+popup=$(wait_for_window "$adc_name" 100) || fail "the pointer on the highlight opens no window \"$adc_name\""
+[ "$(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ')" = "$adc_place" ] ||
+    fail "the reopened popup is not where and as large as it was: $(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ' | tr '\n' ' ')"
 xdotool click 1
 sleep 0.3
 xdotool mousemove "$off_x" "$off_y"
