@@ -156,11 +156,33 @@ TForm::~TForm() {
     FFrame->Detach();
 }
 
+namespace {
+// The frame of the last window seen on screen with one.
+struct TFrameSeen {
+    bool Known = false;
+    int Width = 0, Height = 0;  // what frame and caption add to the inner size
+} FrameSeen;
+}  // namespace
+
+QRect TForm::OuterGeometry() const {
+    const QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    if (Outer != Inner) {
+        if (FFrame->isVisible()) FrameSeen = {true, Outer.width() - Inner.width(), Outer.height() - Inner.height()};
+        return Outer;
+    }
+    // A window system tells a window's frame only once the window is on screen. Until then
+    // the frame of one already shown is the best guess, so that an outer size set before
+    // the first showing comes out as set.
+    if (!FFrame->isVisible() && FrameSeen.Known && FBorderStyle != bsNone)
+        return QRect(Inner.topLeft(), QSize(Inner.width() + FrameSeen.Width, Inner.height() + FrameSeen.Height));
+    return Outer;
+}
+
 int TForm::ClientWidth() const { return FClient->width(); }
 int TForm::ClientHeight() const { return FClient->height(); }
 
 TPoint TForm::FrameExtra() const {
-    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
     return {Outer.width() - Inner.width(), Outer.height() - Inner.height() + FFrame->BarHeight()};
 }
 
@@ -175,7 +197,7 @@ void TForm::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FSyncing) return TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
     FFrame->move(ALeft, ATop);
     FFrame->resize(std::max(0, AWidth - FW), std::max(0, AHeight - FH));
@@ -197,7 +219,7 @@ void TForm::BoundsChanged(const TRect& Old) {
 }
 
 void TForm::NativeGeometryChanged() {
-    QRect Outer = FFrame->frameGeometry();
+    QRect Outer = OuterGeometry();
     FSyncing = true;
     TRect Old = BoundsRect();
     if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
@@ -267,7 +289,7 @@ void TForm::SetMinSize(int MinW, int MinH) {
 }
 
 void TForm::ApplyMinSize() {
-    QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
     FFrame->setMinimumSize(std::max(0, FMinWidth - FW), std::max(0, FMinHeight - FH));
 }

@@ -5,6 +5,7 @@
 
 #include "toolkit/Controls.h"
 
+class QRect;
 class TMainMenu;
 class TFormWidget;
 class TButton;
@@ -105,6 +106,8 @@ protected:
     void UpdateFlags();
     void PlaceBar();
     void ApplyMinSize();
+    // The outer frame on the screen, or the best guess at it before the first showing.
+    QRect OuterGeometry() const;
 
 private:
     TFormWidget* FFrame;

@@ -117,6 +117,10 @@ for spot in adc dac; do
     popup=$(wait_for_window "$name" 100) || fail "the pointer on the highlight opens no window \"$name\""
     if [ "$spot" = adc ]; then
         adc_place=$(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ')
+        # The 242 x 9 panel with a 120 pixel text box asks for a 242 x 183 client area,
+        # which the window manager's frame makes large enough that nothing is enlarged.
+        [ "$(geometry "$popup" "Width")x$(geometry "$popup" "Height")" = "242x183" ] ||
+            fail "the popup's client area is $(geometry "$popup" "Width")x$(geometry "$popup" "Height"), not 242x183"
         import -window root "$shots/highlight_hovered.png"
         read -r r g b < <(rgb "$shots/highlight_hovered.png" $((board_x + 291)) $((board_y + 96)))
         read -r ir ig ib < <(rgb "$shot" $((board_x + 291)) $((board_y + 96)))
