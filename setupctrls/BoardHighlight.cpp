@@ -26,17 +26,12 @@ const TTypeLook& LookOf(THighlightType Type) {
 
 // Base · (1 − A) + Colour · A rounded to the nearest integer, halves to the even one, without
 // any rounding on the way: written as Base + A · (Colour − Base), the product of a single
-// and a 9-bit integer is exact in double precision, and so are its whole and fractional
-// parts. (The library's long-double rounding saved and restored the floating-point
-// environment at every call, three times a pixel, and took most of the glow's time.)
+// and a 9-bit integer is exact in double precision, and so is the sum with the 8-bit Base.
+// rint rounds that exact value in the default mode, halves to even, and unlike nearbyint
+// does not save and restore the floating-point environment at every call.
 uint8_t Blend(uint8_t Base, int Colour, float A) {
-    const double X = static_cast<double>(A) * (Colour - Base);
-    int Whole = static_cast<int>(X);
-    if (X < Whole) --Whole;
-    const double Fraction = X - Whole;
-    int Result = Base + Whole;
-    if (Fraction > 0.5 || (Fraction == 0.5 && (Result & 1))) ++Result;
-    return static_cast<uint8_t>(Result);
+    const double Exact = Base + static_cast<double>(A) * (Colour - Base);
+    return static_cast<uint8_t>(std::rint(Exact));
 }
 
 // One pixel inside the ellipse, with the ring's strength there before a look is applied.
