@@ -27,34 +27,12 @@ fail() {
     exit 1
 }
 
-# Polls a command (a string for eval) until it succeeds; tenths of a second.
-wait_until() {
-    local tries=$1
-    shift
-    for _ in $(seq 1 "$tries"); do
-        eval "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
 # The screen position of a window's client area, as "X Y".
 origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
 # "R G B" of one pixel of an image.
-rgb() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
-        sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
-}
 # Cuts a rectangle of the screen into a file: OUT X Y W H.
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
-activate() {
-    target=$1
-    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
-    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
-}
 # Runs of rows that hold dark ink in a rectangle of an image: its lines of text. IMAGE X Y W H.
 text_lines() {
     convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 50% -negate \

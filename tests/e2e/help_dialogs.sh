@@ -14,29 +14,8 @@ mkdir -p "$shots"
 help_name="Instructions for Settings Utility"
 tech_name="Technical Support"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
 
-# Polls a command (a string for eval) until it succeeds; tenths of a second.
-wait_until() {
-    local tries=$1
-    shift
-    for _ in $(seq 1 "$tries"); do
-        eval "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-activate() {
-    target=$1
-    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
-    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
-}
 # Chooses an entry of the Help menu by its underlined letter.
 help_menu() {
     activate "$main" || fail "the window \"Setup\" cannot be activated"
@@ -55,7 +34,6 @@ help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open b
 import -window root "$shots/help_dialog.png"
 
 # The Start button stands centred at the bottom of the dialog, 8 pixels above its edge.
-geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
 x=$(geometry "$help" "Absolute upper-left X") y=$(geometry "$help" "Absolute upper-left Y")
 w=$(geometry "$help" "Width") h=$(geometry "$help" "Height")
 xdotool mousemove $((x + w / 2)) $((y + h - 8 - 12)) click 1

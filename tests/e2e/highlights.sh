@@ -14,36 +14,9 @@ unset QT_QPA_PLATFORM
 mkdir -p "$shots"
 adc_name="ADC DIO Connector" dac_name="DAC Connector"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
 
-# Polls a command (a string for eval) until it succeeds; tenths of a second.
-wait_until() {
-    local tries=$1
-    shift
-    for _ in $(seq 1 "$tries"); do
-        eval "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
 # "R G B" of one pixel of an image.
-rgb() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
-        sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
-}
-program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
-activate() {
-    target=$1
-    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
-    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
-}
 
 start_x_session 1280 1024 || fail "no X session"
 "$settings" &
@@ -161,7 +134,6 @@ menu_strip() {  # SHOT HALF(0 upper, 1 lower) OUT: the left 24 pixels of one ent
     mw=$(geometry "$menu" "Width") mh=$(geometry "$menu" "Height")
     convert "$1" -crop "24x$((mh / 2))+${mx}+$((my + $2 * mh / 2))" +repage "$3"
 }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
 
 open_options
 import -window root "$shots/options_ticked.png"

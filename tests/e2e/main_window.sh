@@ -13,22 +13,7 @@ unset QT_QPA_PLATFORM
 mkdir -p "$shots"
 shot="$shots/main_window.png"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
 
-# Polls a command (a string for eval) until it succeeds; tenths of a second.
-wait_until() {
-    local tries=$1
-    shift
-    for _ in $(seq 1 "$tries"); do
-        eval "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 
@@ -57,7 +42,6 @@ read -r screen_w screen_h < <(xwininfo -root | awk -F: '/Width/ { w = $2 } /Heig
 
 # A dialog that the program opens by itself shortly after start would cover the photograph:
 # give it two seconds to come, then move the program's other windows aside, as a user would.
-program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
 sleep 2
 for w in $(program_windows); do
     [ "$w" = "$main" ] && continue

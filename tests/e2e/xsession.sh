@@ -32,6 +32,47 @@ stop_x_session() {
     wait 2>/dev/null || true
 }
 
+# What every test script shares: ends the test (and the program under test, $app) with a
+# message; polling; a window's visibility, geometry and activation.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    exit 1
+}
+
+# Polls a command (a string for eval) until it succeeds; tenths of a second.
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq 1 "$tries"); do
+        eval "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A visible window with exactly this name exists.
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# A field of xwininfo for a window ("Width", "Absolute upper-left X", ...).
+geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
+
+# Activates a window and waits until it is the active one.
+activate() {
+    target=$1
+    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
+    wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
+}
+
+# "R G B" of one pixel of an image file.
+rgb() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
+        sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
+}
+# How many pixels of two image files differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
+# The visible windows of the program under test ($app).
+program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+
 # Waits for a visible window with exactly this name; prints its id.
 wait_for_window() {
     local name=$1 tries=${2:-100} id
