@@ -27,11 +27,12 @@ const TTypeLook& LookOf(THighlightType Type) {
 // Base · (1 − A) + Colour · A rounded to the nearest integer, halves to the even one, without
 // any rounding on the way: written as Base + A · (Colour − Base), the product of a single
 // and a 9-bit integer is exact in double precision, and so is the sum with the 8-bit Base.
-// rint rounds that exact value in the default mode, halves to even, and unlike nearbyint
-// does not save and restore the floating-point environment at every call.
+// Adding and taking away 1.5 · 2^52 then rounds that exact value in the default mode,
+// halves to even, in two additions (the value stays far below 2^51).
 uint8_t Blend(uint8_t Base, int Colour, float A) {
+    constexpr double RoundingShift = 6755399441055744.0;
     const double Exact = Base + static_cast<double>(A) * (Colour - Base);
-    return static_cast<uint8_t>(std::rint(Exact));
+    return static_cast<uint8_t>((Exact + RoundingShift) - RoundingShift);
 }
 
 // One pixel inside the ellipse, with the ring's strength there before a look is applied.
