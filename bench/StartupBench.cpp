@@ -144,20 +144,3 @@ BENCHMARK(BM_StartToFirstIdle)
     ->MinTime(3.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Both windows on the same platform, with or without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TApplicationHost Host;
-    RegisterSetupCtrls();
-    // A box would block the run; say what it was instead.
-    Application->MessageBoxAnswerer = [](const String& Text, const String&, unsigned) {
-        std::fprintf(stderr, "message box: %s\n", Text.c_str());
-        return IDOK;
-    };
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -175,19 +175,3 @@ BENCHMARK(BM_EnterToPopupShown_Reshow)
     ->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TApplicationHost Host;
-    RegisterSetupCtrls();
-    // A box would block the run; say what it was instead.
-    Application->MessageBoxAnswerer = [](const String& Text, const String&, unsigned) {
-        std::fprintf(stderr, "message box: %s\n", Text.c_str());
-        return IDOK;
-    };
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,0 +1,26 @@
+// The main of every benchmark program: the windows on the offscreen platform, so that a
+// run measures the same with or without a display, and one application object.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <cstdio>
+
+#include "setupctrls/SetupCtrls.h"
+#include "toolkit/Application.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TApplicationHost Host;
+    RegisterSetupCtrls();
+    // A box would block the run; say what it was instead.
+    Application->MessageBoxAnswerer = [](const String& Text, const String&, unsigned) {
+        std::fprintf(stderr, "message box: %s\n", Text.c_str());
+        return IDOK;
+    };
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
