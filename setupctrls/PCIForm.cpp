@@ -11,28 +11,14 @@ TPCIForm* CreatePCIForm(TComponent* Owner, const String& CardName, TNotifyEvent 
     F->SetPosition(poDefaultPosOnly);
     F->Show();
 
-    F->PCIMemo = new TMemo(F);
-    F->PCIMemo->SetName("PCIMemo");
-    F->PCIMemo->SetBounds(8, 8, 305, 89);
+    F->PCIMemo = AddDialogMemo(F, "PCIMemo");
     TFont MemoFont = F->PCIMemo->Font();
     MemoFont.Name = "Tahoma";
     MemoFont.SetSize(10);
     MemoFont.Style = fsBold;
     F->PCIMemo->SetFont(MemoFont);
-    F->PCIMemo->SetReadOnly(true);
-    F->PCIMemo->SetScrollBars(ssVertical);
-    F->PCIMemo->SetWordWrap(true);
-    F->PCIMemo->SetParent(F);
-
-    TButton* B = F->CloseButton = new TButton(F);
-    B->SetName("CloseButton");
     // Placed from the width of the new, still empty window; fitting does not move it again.
-    B->SetBounds((F->Width() - 73) / 2, 105, 73, 25);
-    B->SetCancel(true);
-    B->SetCaption("Close");
-    B->SetParent(F);
-    B->SetTabOrder(0);
-    B->OnClick = std::move(CloseClick);
+    TButton* B = F->CloseButton = AddCloseButton(F, (F->Width() - 73) / 2, std::move(CloseClick));
 
     F->FitToControls(DialogFitMargin);
     F->PCIMemo->SetAnchors(akLeft | akTop | akRight | akBottom);

@@ -13,6 +13,29 @@ String TechText(const String& CompanyName, const String& CallHow) {
            CompanyName + " product manual and Software Master CD at hand.";
 }
 
+TMemo* AddDialogMemo(TForm* Dialog, const String& Name) {
+    auto* Memo = new TMemo(Dialog);
+    Memo->SetName(Name);
+    Memo->SetBounds(8, 8, 305, 89);
+    Memo->SetReadOnly(true);
+    Memo->SetScrollBars(ssVertical);
+    Memo->SetWordWrap(true);
+    Memo->SetParent(Dialog);
+    return Memo;
+}
+
+TButton* AddCloseButton(TForm* Dialog, int Left, TNotifyEvent CloseClick) {
+    auto* B = new TButton(Dialog);
+    B->SetName("CloseButton");
+    B->SetBounds(Left, 105, 73, 25);
+    B->SetCancel(true);
+    B->SetCaption("Close");
+    B->SetParent(Dialog);
+    B->SetTabOrder(0);
+    B->OnClick = std::move(CloseClick);
+    return B;
+}
+
 TTechForm* CreateTechForm(TComponent* Owner, const String& Text, TNotifyEvent CloseClick) {
     auto* F = new TTechForm(Owner);
     F->SetName("TechForm");
@@ -20,23 +43,9 @@ TTechForm* CreateTechForm(TComponent* Owner, const String& Text, TNotifyEvent Cl
     F->SetFormStyle(fsStayOnTop);
     F->SetPosition(poDefaultPosOnly);
 
-    F->TechMemo = new TMemo(F);
-    F->TechMemo->SetName("TechMemo");
-    F->TechMemo->SetBounds(8, 8, 305, 89);
-    F->TechMemo->SetReadOnly(true);
-    F->TechMemo->SetScrollBars(ssVertical);
-    F->TechMemo->SetWordWrap(true);
-    F->TechMemo->SetParent(F);
+    F->TechMemo = AddDialogMemo(F, "TechMemo");
     F->TechMemo->SetText(Text);
-
-    TButton* B = F->CloseButton = new TButton(F);
-    B->SetName("CloseButton");
-    B->SetBounds(165, 105, 73, 25);
-    B->SetCancel(true);
-    B->SetCaption("Close");
-    B->SetParent(F);
-    B->SetTabOrder(0);
-    B->OnClick = std::move(CloseClick);
+    TButton* B = F->CloseButton = AddCloseButton(F, 165, std::move(CloseClick));
 
     F->FitToControls(DialogFitMargin);
     F->TechMemo->SetAnchors(akLeft | akTop | akRight | akBottom);

@@ -22,6 +22,12 @@ inline constexpr const char* MakerWebSite = "www.ordan.example";
 // right and at the bottom: as much as the controls keep from the left and the top.
 inline constexpr int DialogFitMargin = 8;
 
+// The parts the technical-support and card-list dialogs share: a read-only, word-wrapping
+// text box with a vertical scroll bar at (8, 8) sized 305 x 89, and a Close button (the
+// cancel button, first in tab order) at Left, 105 sized 73 x 25. Both are placed on Dialog.
+TMemo* AddDialogMemo(TForm* Dialog, const String& Name);
+TButton* AddCloseButton(TForm* Dialog, int Left, TNotifyEvent CloseClick);
+
 // The technical-support text: two paragraphs separated by CR LF CR LF.
 String TechText(const String& CompanyName, const String& CallHow);
 

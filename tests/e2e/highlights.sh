@@ -41,15 +41,7 @@ win_w=$(geometry "$main" "Width") win_h=$(geometry "$main" "Height")
 read -r frame_l frame_r frame_t frame_b < <(xprop -id "$main" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
 outer_w=$((win_w + frame_l + frame_r)) outer_h=$((win_h + frame_t + frame_b))
 shot="$shots/highlights.png"
-menu_bar() {
-    import -window root "$shot" || return 1
-    bar=0
-    while [ $bar -lt 80 ] && [ "$(rgb "$shot" $((win_x + win_w - 3)) $((win_y + bar)))" != "255 255 255" ]; do
-        bar=$((bar + 1))
-    done
-    [ $bar -gt 0 ] && [ $bar -lt 80 ]
-}
-wait_until 100 menu_bar || fail "no menu bar above a white client area (screenshot: $shot)"
+wait_until 100 'measure_menu_bar "$shot"' || fail "no menu bar above a white client area (screenshot: $shot)"
 board_x=$((win_x + (outer_w - 300) / 2)) board_y=$((win_y + bar + (outer_h - 186) / 2))
 echo "board at $board_x,$board_y on the screen"
 # Places on the board: the middle of each highlight, and a spot that no highlight covers.

@@ -49,17 +49,7 @@ for w in $(program_windows); do
     xdotool windowmove "$w" 0 $((screen_h - 40))
 done
 
-# The menu bar is the grey band above the white client area: its height is where white starts,
-# measured at the right edge, where no caption stands.
-measure() {
-    import -window root "$shot" || return 1
-    bar=0
-    while [ $bar -lt 80 ] && [ "$(pixel "$shot" $((win_x + win_w - 3)) $((win_y + bar)))" != "#FFFFFF" ]; do
-        bar=$((bar + 1))
-    done
-    [ $bar -gt 0 ] && [ $bar -lt 80 ]
-}
-wait_until 100 measure || fail "no menu bar above a white client area (screenshot: $shot)"
+wait_until 100 'measure_menu_bar "$shot"' || fail "no menu bar above a white client area (screenshot: $shot)"
 [ "$(pixel "$shot" $((win_x + 3)) $((win_y + bar / 2)))" != "#FFFFFF" ] || fail "the menu bar row is white"
 
 # The board image is centred on the window's outer size, in client coordinates.

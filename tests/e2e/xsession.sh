@@ -73,6 +73,18 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
 # The visible windows of the program under test ($app).
 program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
 
+# The menu bar is the grey band above the white client area of the window at $win_x,
+# $win_y, $win_w wide: takes a screenshot into SHOT and sets $bar to the band's height,
+# measured at the right edge, where no caption stands. Fails when there is no such band.
+measure_menu_bar() {
+    import -window root "$1" || return 1
+    bar=0
+    while [ $bar -lt 80 ] && [ "$(rgb "$1" $((win_x + win_w - 3)) $((win_y + bar)))" != "255 255 255" ]; do
+        bar=$((bar + 1))
+    done
+    [ $bar -gt 0 ] && [ $bar -lt 80 ]
+}
+
 # Waits for a visible window with exactly this name; prints its id.
 wait_for_window() {
     local name=$1 tries=${2:-100} id
