@@ -52,6 +52,10 @@ void TBoardHighlight::MouseLeft(intptr_t Mark) {
 
 void TBoardHighlight::Click() {
     TGraphicControl::Click();
+    // The pointer can rest on a highlight whose popup was closed meanwhile (its close box,
+    // the keyboard): a click then opens it as a first visit would, so that a ticked entry
+    // always stands for a popup on screen.
+    if (!FMouseInControl) MouseEntered(0);
     PinPopup();
 }
 

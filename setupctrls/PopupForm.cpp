@@ -24,8 +24,10 @@ void TPopupForm::CMMouseLeave(TMessage& Message) {
     P.X -= Left();
     P.Y -= Top();
     // A leave reported while the pointer is still over the window (onto one of its own
-    // controls) is no leave of the window.
+    // controls, or onto the frame) is no leave of the window. From the frame the pointer
+    // may go anywhere without a further word from the window system, so have it watched.
     if (Bounds(0, 0, Width(), Height()).Contains(P) || !FCloseOnLeave) {
+        if (FCloseOnLeave) WatchPointerLeavingFrame();
         TForm::WndProc(Message);
         return;
     }

@@ -37,6 +37,10 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (FQtApp || QApplication::instance()) return;
+    // Popups must stand where they are placed, which a Wayland compositor does not let a
+    // window do. Unless the user chose a platform, go through X (XWayland on a Wayland
+    // desktop) and take Wayland only where there is no X.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     FQtApp = std::make_unique<QApplication>(QtArgc, QtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));

@@ -1,8 +1,11 @@
 #include "toolkit/ControlWidget.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTimer>
 
 #include "toolkit/Controls.h"
 #include "toolkit/QtSupport.h"
@@ -153,6 +156,49 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     });
 }
 
+// Tells a widget when the popup that took the pointer from it closes.
+class TPopupCloseWatch : public QObject {
+public:
+    TPopupCloseWatch(QWidget* Popup, TControlWidget* Target) : QObject(Popup), FTarget(Target) {
+        Popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Hide) {
+            // Decide once Qt has finished closing it: another menu of the bar may open at
+            // once and take the pointer again.
+            if (FTarget) QTimer::singleShot(0, FTarget.data(), [T = FTarget] { T->ResumeAfterPopup(); });
+            Watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QPointer<TControlWidget> FTarget;
+};
+
+void TControlWidget::SuspendForPopup(QWidget* Popup) {
+    FPopupGrab = true;
+    new TPopupCloseWatch(Popup, this);
+}
+
+void TControlWidget::ResumeAfterPopup() {
+    if (!FPopupGrab) return;
+    if (QWidget* Popup = QApplication::activePopupWidget()) return SuspendForPopup(Popup);
+    FPopupGrab = false;
+    SafeCall([&] {
+        if (!FControl) return;
+        const QPoint Global = QCursor::pos();
+        QWidget* At = QApplication::widgetAt(Global);
+        if (At == this) return TrackHover(mapFromGlobal(Global));
+        QPointer<TControlWidget> Self(this);
+        LeaveWindowlessChild();
+        if (Self && FControl && !FIsClient && !isAncestorOf(At)) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+    });
+}
+
 // Qt tells a parent nothing when the pointer moves from it into a child widget.
 static void LeaveParentsWindowlessChild(QWidget* Entered) {
     if (auto* Parent = dynamic_cast<TControlWidget*>(Entered->parentWidget())) Parent->LeaveWindowlessChild();
@@ -168,6 +214,11 @@ void TControlWidget::LeaveWindowlessChild() {
 void TControlWidget::enterEvent(QEnterEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
+        if (FPopupGrab) {
+            // Back from a menu: this control was never told that the pointer left.
+            FPopupGrab = false;
+            return TrackHover(Event->position().toPoint());
+        }
         QPointer<TControlWidget> Self(this);
         LeaveParentsWindowlessChild(this);
         if (!Self || !FControl) return;
@@ -179,6 +230,8 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
 }
 
 void TControlWidget::leaveEvent(QEvent*) {
+    if (QWidget* Popup = QApplication::activePopupWidget(); Popup && !FPopupGrab) return SuspendForPopup(Popup);
+    if (FPopupGrab) return;
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);

@@ -42,6 +42,11 @@ protected:
 private:
     TControl* TargetAt(QPoint P) const;
     void TrackHover(QPoint P);
+    // An open menu has taken the pointer: Qt reports a leave now and an enter when the menu
+    // closes, though the pointer may not have moved. Neither counts; once the menu has
+    // closed, where the pointer really is decides.
+    void SuspendForPopup(QWidget* Popup);
+    void ResumeAfterPopup();
     void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event);
 
     TWinControl* FControl;
@@ -49,6 +54,8 @@ private:
     TControl* FMouseControl = nullptr;
     TControl* FCapture = nullptr;
     bool FIsClient = false;
+    bool FPopupGrab = false;
+    friend class TPopupCloseWatch;
 };
 
 // Turns enter and leave of a native Qt control (a button, a text box) into our messages.

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -57,8 +58,14 @@ bool TFormWidget::event(QEvent* Event) {
             case QEvent::WindowActivate: SafeCall([&] { FForm->NativeActivated(true); }); break;
             case QEvent::WindowDeactivate: SafeCall([&] { FForm->NativeActivated(false); }); break;
             case QEvent::Show: SafeCall([&] { FForm->NativeShown(true); }); break;
-            case QEvent::Hide: SafeCall([&] { FForm->NativeShown(false); }); break;
-            case QEvent::Enter: SafeCall([&] { FForm->Perform(CM_MOUSEENTER, 0, 0); }); break;
+            case QEvent::Hide:
+                FFrameWatch.stop();
+                SafeCall([&] { FForm->NativeShown(false); });
+                break;
+            case QEvent::Enter:
+                FFrameWatch.stop();
+                SafeCall([&] { FForm->Perform(CM_MOUSEENTER, 0, 0); });
+                break;
             case QEvent::Leave: SafeCall([&] { FForm->Perform(CM_MOUSELEAVE, 0, 0); }); break;
             default: break;
         }
@@ -81,6 +88,21 @@ void TFormWidget::resizeEvent(QResizeEvent* Event) {
 void TFormWidget::moveEvent(QMoveEvent* Event) {
     QWidget::moveEvent(Event);
     if (FForm) SafeCall([&] { FForm->NativeGeometryChanged(); });
+}
+
+void TFormWidget::WatchFrameLeave() {
+    // The frame tells us nothing, so look where the pointer is; only while it is over the
+    // frame of a window that asked, which is a short while.
+    if (!FFrameWatch.isActive()) FFrameWatch.start(25, this);
+}
+
+void TFormWidget::timerEvent(QTimerEvent* Event) {
+    if (Event->timerId() != FFrameWatch.timerId()) return QWidget::timerEvent(Event);
+    TDispatchScope Scope;
+    if (!FForm || !isVisible()) return FFrameWatch.stop();
+    if (frameGeometry().contains(QCursor::pos())) return;
+    FFrameWatch.stop();
+    SafeCall([&] { FForm->Perform(CM_MOUSELEAVE, 0, 0); });
 }
 
 void TFormWidget::keyPressEvent(QKeyEvent* Event) {
@@ -323,6 +345,12 @@ void TForm::Show() {
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
     }
     FPlaced = true;
+    // A tool window belongs to the program's main window: window managers keep it with
+    // that window and give it only a close box.
+    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Application && Application->MainForm() &&
+        Application->MainForm() != this)
+        if (QWindow* Own = FFrame->windowHandle())
+            Own->setTransientParent(Application->MainForm()->Widget()->windowHandle());
     if (FWindowState == wsMaximized) FFrame->showMaximized();
     else if (FWindowState == wsMinimized) FFrame->showMinimized();
     else FFrame->show();
@@ -362,6 +390,17 @@ void TForm::Close() {
 }
 
 bool TForm::Active() const { return FFrame->isActiveWindow(); }
+
+void TForm::SetFocus() {
+    if (!FFrame->isVisible()) return;
+    FFrame->activateWindow();
+    QWidget* Target = FFrame->focusWidget();
+    if (!Target || Target == FFrame)
+        if (TWinControl* First = FirstInTabOrder(this)) Target = First->Widget();
+    if (Target && Target != FFrame) Target->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::WatchPointerLeavingFrame() { FFrame->WatchFrameLeave(); }
 
 bool TForm::Showing() const { return FFrame->isVisible(); }
 

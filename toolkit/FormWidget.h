@@ -1,6 +1,7 @@
 #pragma once
 // The top-level Qt window behind a TForm: a menu bar on top and the client area below.
 
+#include <QBasicTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ public:
     void SetBar(QWidget* Bar);
     int BarHeight() const;
     void LayoutChildren();
+    void WatchFrameLeave();
 
 protected:
     bool event(QEvent* Event) override;
@@ -21,9 +23,11 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void timerEvent(QTimerEvent* Event) override;
 
 private:
     TForm* FForm;
     QWidget* FClient;
     QPointer<QWidget> FBar;
+    QBasicTimer FFrameWatch;
 };

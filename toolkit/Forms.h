@@ -63,6 +63,15 @@ public:
     void Close();
     bool Active() const;
     bool Showing() const override;
+    // Activates the window and gives the keyboard to the control that last had it in this
+    // window, or else to the first in tab order; never to the frame itself, where keys
+    // reach no control.
+    void SetFocus() override;
+    // The pointer left the client area but is still over the frame, which belongs to the
+    // window manager and reports nothing: watch it until it leaves the outer rectangle
+    // too, then send CM_MOUSELEAVE once more. Ends early when the pointer comes back in
+    // or the window hides.
+    void WatchPointerLeavingFrame();
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* Control);
     enum TButtonRole { btDefault, btCancel };

@@ -48,7 +48,9 @@ void TMenuItem::SetCaption(const String& Value) {
 void TMenuItem::SetChecked(bool Value) {
     if (FChecked == Value) return;
     FChecked = Value;
-    FAction->setCheckable(Value || FAction->isCheckable());
+    // Only a ticked entry is checkable: an unticked one looks like every entry never ticked,
+    // without an empty box.
+    FAction->setCheckable(Value);
     FAction->setChecked(Value);
 }
 
