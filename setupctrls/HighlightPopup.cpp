@@ -40,7 +40,9 @@ void TBoardHighlight::MouseLeft(intptr_t Mark) {
         P.Y -= FPopupDialog->Top();
         if (Bounds(0, 0, FPopupDialog->Width(), FPopupDialog->Height()).Contains(P)) {
             // Moved from the highlight into its popup: keep it until the pointer leaves it.
+            // Landing on the frame brings the popup no enter of its own, so it is watched.
             FPopupDialog->SetCloseOnLeave(true);
+            FPopupDialog->WatchPointerLeavingFrame();
             PinPopup();
         } else {
             FPopupDialog->Close();

@@ -230,8 +230,16 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
 }
 
 void TControlWidget::leaveEvent(QEvent*) {
-    if (QWidget* Popup = QApplication::activePopupWidget(); Popup && !FPopupGrab) return SuspendForPopup(Popup);
     if (FPopupGrab) return;
+    if (QWidget* Popup = QApplication::activePopupWidget()) return SuspendForPopup(Popup);
+    if (QApplication::widgetAt(QCursor::pos()) == this) {
+        // The pointer is still right here: a popup that is only now being shown took it
+        // (some platforms report that before the popup counts as open). Look again once
+        // the showing is done.
+        FPopupGrab = true;
+        QTimer::singleShot(0, this, [this] { ResumeAfterPopup(); });
+        return;
+    }
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);

@@ -36,6 +36,11 @@ stop_x_session() {
 # message; polling; a window's visibility, geometry and activation.
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed when the step failed, for scripts that keep screenshots.
+    if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        import -window root "$shots/failed-$(basename "$0" .sh).png" 2>/dev/null &&
+            echo "screenshot of the failure: $shots/failed-$(basename "$0" .sh).png" >&2
+    fi
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
     exit 1
 }
