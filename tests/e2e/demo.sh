@@ -28,17 +28,9 @@ fail() {
 }
 
 
-# The screen position of a window's client area, as "X Y".
-origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
 # "R G B" of one pixel of an image.
 # Cuts a rectangle of the screen into a file: OUT X Y W H.
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
-# Runs of rows that hold dark ink in a rectangle of an image: its lines of text. IMAGE X Y W H.
-text_lines() {
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 50% -negate \
-        -scale "1x${5}!" -depth 8 txt:- |
-        awk -F'[()]' 'NR > 1 { ink = ($2 + 0 > 0) } ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
-}
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
 red_pixels() {
     import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- |

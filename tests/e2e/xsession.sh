@@ -60,6 +60,8 @@ wait_until() {
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # A field of xwininfo for a window ("Width", "Absolute upper-left X", ...).
 geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
+# The screen position of a window's client area, as "X Y".
+origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
 
 # Activates a window and waits until it is the active one.
 activate() {
@@ -72,6 +74,12 @@ activate() {
 rgb() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
         sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
+}
+# Runs of rows that hold dark ink in a rectangle of an image: its lines of text. IMAGE X Y W H.
+text_lines() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 50% -negate \
+        -scale "1x${5}!" -depth 8 txt:- |
+        awk -F'[()]' 'NR > 1 { ink = ($2 + 0 > 0) } ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
 }
 # How many pixels of two image files differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }

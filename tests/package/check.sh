@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The two Debian packages as a user's machine gets them. Their control fields name real
+# packages and one version; lintian finds no error in either; the settings package holds
+# no driver, and the demonstration's stand-in driver lies where the loader never looks for
+# other programs. Unpacked into a temporary root: the desktop entry and the AppStream
+# metadata validate, the entry's command and icon are there, the manual pages format
+# without a warning. Under Xvfb and openbox: the desktop entry's command opens the window
+# "Setup" (whose class the entry names) and loads no driver; the demonstration, started
+# through its launcher from a symbolic link found in the command path and with a
+# misleading LD_LIBRARY_PATH, loads the private stand-in and lists two simulated cards.
+#   check.sh PACKAGE_FOLDER SCREENSHOT_DIR
+set -uo pipefail
+mkdir -p "$2"
+packages=$(cd "$1" && pwd) shots=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/xsession.sh"
+unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$shots/failed.png" 2>/dev/null &&
+        echo "(screenshot: $shots/failed.png)" >&2
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    exit 1
+}
+
+one_deb() {
+    local found=("$packages"/"$1"_*.deb)
+    [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || fail "not exactly one package $1_*.deb in $packages"
+    echo "${found[0]}"
+}
+main_deb=$(one_deb kestrel16a-settings) || exit 1
+demo_deb=$(one_deb kestrel16a-settings-demo) || exit 1
+
+# ---- Control fields ----
+version=$(dpkg-deb -f "$main_deb" Version)
+for deb in "$main_deb" "$demo_deb"; do
+    name=$(dpkg-deb -f "$deb" Package)
+    for field in Maintainer Section Description Depends; do
+        [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "$name has no $field"
+    done
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$name is not version $version"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "$name $version depends on: $depends"
+    # Worked out from what the programs link, so the toolkit's and the decoder's libraries
+    # are among them.
+    for lib in libqt6widgets6 libjpeg62-turbo libc6; do
+        grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "$name does not depend on $lib"
+    done
+    # Every name, alternatives included, is a package the package manager can install.
+    for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:any//; s/ //g'); do
+        candidate=$(apt-cache policy "$dep" 2>/dev/null | awk '/Candidate:/ { print $2 }')
+        [ -n "$candidate" ] && [ "$candidate" != "(none)" ] ||
+            fail "$name depends on $dep, which the package manager cannot install"
+    done
+done
+
+# ---- Lintian ----
+lintian --fail-on error "$main_deb" "$demo_deb" 2>&1 | grep -v 'running with root privileges'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian finds errors in the packages"
+
+# ---- Where the driver lies ----
+dpkg-deb -c "$main_deb" | grep -q 'HWLINK' && fail "the settings package carries a driver library"
+dpkg-deb -c "$demo_deb" | grep -q '/etc/ld\.so\.conf' && fail "the demonstration package changes the loader's search"
+driver_dir=$(dpkg-deb -c "$demo_deb" | awk '$6 ~ /\/HWLINK\.dll$/ { sub(/^\./, "", $6); sub(/\/HWLINK\.dll$/, "", $6); print $6 }')
+[ -n "$driver_dir" ] || fail "the demonstration package carries no stand-in driver"
+triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)
+# The loader's own folders and every folder its configuration names.
+searched=$( { printf '%s\n' /lib /usr/lib /lib64 /usr/lib64 "/lib/$triplet" "/usr/lib/$triplet" /usr/local/lib
+              ldconfig -N -v -X 2>/dev/null | awk -F: '/^\// { print $1 }'; } | sort -u)
+grep -qxF "$driver_dir" <<<"$searched" &&
+    fail "the stand-in driver lies in $driver_dir, where the loader finds it for every program"
+echo "stand-in driver in $driver_dir"
+
+# ---- Unpacked ----
+root=$(mktemp -d)
+cleanup() { stop_x_session; rm -rf "$root"; }
+trap cleanup EXIT
+dpkg-deb -x "$main_deb" "$root" && dpkg-deb -x "$demo_deb" "$root" || fail "dpkg-deb cannot unpack the packages"
+
+desktop=("$root"/usr/share/applications/*.desktop)
+[ ${#desktop[@]} -eq 1 ] && [ -f "${desktop[0]}" ] || fail "not exactly one desktop entry"
+out=$(desktop-file-validate "${desktop[0]}" 2>&1) || fail "desktop-file-validate: $out"
+grep -qE '(error|warning):' <<<"$out" && fail "desktop-file-validate: $out"
+entry() { sed -n "s/^$1=//p" "${desktop[0]}" | head -n 1; }
+id=$(basename "${desktop[0]}" .desktop)
+out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate: $out"
+out=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree: $out"
+
+# The entry's icon at every size it is drawn at, each as large as its folder says.
+icon=$(entry Icon)
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+for size in 16 22 24 32 48 64 128 256; do
+    png="$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png"
+    [ -f "$png" ] || fail "no icon $icon at $size pixels"
+    [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "the $size-pixel icon is $(identify -format '%wx%h' "$png")"
+done
+
+# One manual page per command, formatted without a warning.
+for command in "$root"/usr/bin/*; do
+    page="$root/usr/share/man/man1/$(basename "$command").1.gz"
+    [ -f "$page" ] || fail "no manual page for $(basename "$command")"
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$out" ] || fail "the manual page of $(basename "$command") warns: $out"
+done
+
+# The same version in the changelogs, the metadata's newest release and the manual pages.
+for component in kestrel16a-settings kestrel16a-settings-demo; do
+    zcat "$root/usr/share/doc/$component/changelog.gz" | head -n 1 | grep -qF "($version)" ||
+        fail "the changelog of $component does not begin with version $version"
+done
+release=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" | head -n 1 | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the metadata's newest release is $release, the package $version"
+for page in "$root"/usr/share/man/man1/*.gz; do
+    zcat "$page" | grep -q "^\.TH .* \"[a-z0-9-]* $version\"" || fail "$(basename "$page") is not of version $version"
+done
+
+# ---- Under X ----
+start_x_session 1280 1024 || fail "no X session"
+trap cleanup EXIT
+cd "$root" || fail "cannot enter $root"
+
+# The settings program through its desktop entry's command, with the stand-in driver
+# where the loader would find it: its window opens, has the class the entry names, and
+# the driver stays unloaded, since the main window lists no cards.
+exec_line=$(entry Exec)
+PATH="$root/usr/bin:$PATH" LD_LIBRARY_PATH="$root$driver_dir" $exec_line &
+app=$!
+win=$(wait_for_window Setup 300) || fail "the desktop entry's command \"$exec_line\" opens no window \"Setup\""
+[ "$(readlink -f "/proc/$app/exe")" = "$(readlink -f "$root/usr/bin/$exec_line")" ] ||
+    fail "the window comes from $(readlink -f "/proc/$app/exe"), not the unpacked program"
+xprop -id "$win" WM_CLASS | grep -qF "\"$(entry StartupWMClass)\"" ||
+    fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the entry's StartupWMClass $(entry StartupWMClass)"
+grep -q HWLINK "/proc/$app/maps" && fail "the settings program loaded a driver library"
+import -window root "$shots/settings.png"
+kill "$app"
+wait "$app" 2>/dev/null
+app=
+
+# The demonstration through its launcher, reached by a symbolic link in the command path.
+mkdir -p "$root/links"
+ln -s "$root/usr/bin/kestrel16a-settings-demo" "$root/links/demo"
+PATH="$root/links:$PATH" LD_LIBRARY_PATH=":/nonexistent:" KESTREL_SIM_CARDS=2 demo &
+app=$!
+wait_for_window "Setup Demonstration" 300 >/dev/null || fail "the launcher opens no window \"Setup Demonstration\""
+xdotool mousemove 5 1019
+cards=$(wait_for_window "Kestrel-16A Cards installed" 300) || fail "the demonstration's card list did not open"
+[ "$(readlink -f "/proc/$app/exe")" = "$(readlink -f "$root/usr/libexec/kestrel16a/settings-demo")" ] ||
+    fail "the demonstration runs from $(readlink -f "/proc/$app/exe"), not the unpacked package"
+path=$(tr '\0' '\n' <"/proc/$app/environ" | sed -n 's/^LD_LIBRARY_PATH=//p')
+[ "$(readlink -f "$path")" = "$(readlink -f "$root$driver_dir")" ] && [[ $path != *:* ]] ||
+    fail "the launcher set LD_LIBRARY_PATH to \"$path\", not the stand-in's folder alone"
+loaded=$(awk '$6 ~ /HWLINK\.dll$/ { print $6 }' "/proc/$app/maps" | sort -u)
+[ "$loaded" = "$(readlink -f "$root$driver_dir/HWLINK.dll")" ] ||
+    fail "the demonstration loaded \"$loaded\", not the unpacked stand-in"
+# Two cards take two lines or more; without the driver the list says "No Card Found".
+read -r x y < <(origin "$cards")
+wait_until 50 'import -window root "$shots/demo_cards.png" && [ "$(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85)" -ge 2 ]' ||
+    fail "the card list shows $(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85) lines of text, not two cards"
+kill "$app"
+wait "$app" 2>/dev/null
+app=
+echo "PASS: $(basename "$main_deb") and $(basename "$demo_deb"); screenshots in $shots"
