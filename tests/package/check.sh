@@ -154,7 +154,7 @@ path=$(tr '\0' '\n' <"/proc/$app/environ" | sed -n 's/^LD_LIBRARY_PATH=//p')
 loaded=$(awk '$6 ~ /HWLINK\.dll$/ { print $6 }' "/proc/$app/maps" | sort -u)
 [ "$loaded" = "$(readlink -f "$root$driver_dir/HWLINK.dll")" ] ||
     fail "the demonstration loaded \"$loaded\", not the unpacked stand-in"
-# Two cards take two lines or more; without the driver the list says "No Card Found".
+# Without the driver the list holds the one line "No Card Found"; two cards take more.
 read -r x y < <(origin "$cards")
 wait_until 50 'import -window root "$shots/demo_cards.png" && [ "$(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85)" -ge 2 ]' ||
     fail "the card list shows $(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85) lines of text, not two cards"
