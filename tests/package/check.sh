@@ -123,7 +123,7 @@ cd "$root" || fail "cannot enter $root"
 
 # The settings program through its desktop entry's command, with the stand-in driver
 # where the loader would find it: its window opens, has the class the entry names, and
-# the driver stays unloaded, since the main window lists no cards.
+# the driver stays unloaded through the set-up, since the main window lists no cards.
 exec_line=$(entry Exec)
 PATH="$root/usr/bin:$PATH" LD_LIBRARY_PATH="$root$driver_dir" $exec_line &
 app=$!
@@ -132,6 +132,9 @@ win=$(wait_for_window Setup 300) || fail "the desktop entry's command \"$exec_li
     fail "the window comes from $(readlink -f "/proc/$app/exe"), not the unpacked program"
 xprop -id "$win" WM_CLASS | grep -qF "\"$(entry StartupWMClass)\"" ||
     fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the entry's StartupWMClass $(entry StartupWMClass)"
+# The help dialog opens once the first-idle set-up, where a card list would bind the
+# driver, has run.
+wait_for_window "Instructions for Settings Utility" 300 >/dev/null || fail "the help dialog did not open by itself"
 grep -q HWLINK "/proc/$app/maps" && fail "the settings program loaded a driver library"
 import -window root "$shots/settings.png"
 kill "$app"
