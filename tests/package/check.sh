@@ -16,14 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$shots/failed.png" 2>/dev/null &&
-        echo "(screenshot: $shots/failed.png)" >&2
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
-
 one_deb() {
     local found=("$packages"/"$1"_*.deb)
     [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || fail "not exactly one package $1_*.deb in $packages"
