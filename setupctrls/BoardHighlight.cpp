@@ -7,6 +7,7 @@
 #include "setupctrls/PopupForm.h"
 #include "setupctrls/RadioPanel.h"
 #include "toolkit/LayoutReader.h"
+#include "toolkit/Menus.h"
 
 namespace {
 
@@ -111,6 +112,16 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner)
 }
 
 TBoardHighlight::~TBoardHighlight() {
+    SetDestroying();
+    // The group's popup, when it is this highlight's, dies with it: the linked highlights
+    // then show the popup closed, as they would had it been closed.
+    if (FPopupDialog)
+        WalkLinked([this](TBoardHighlight* H) {
+            if (H == this) return;
+            H->ApplyFill(false, false);
+            H->ClearMouseInControl();
+        });
+    ReleaseMenuItem();
     FNormalBuffer.reset();
     FHighlightBuffer.reset();
     FActiveBuffer.reset();
@@ -149,10 +160,34 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
 void TBoardHighlight::Initialize(TCanvas& Surface) {
     BuildBuffers(Surface);
     if (Parent() && Parent()->ClassName() == "TBoardImage") {
-        FMenu = static_cast<TBoardImage*>(Parent())->Menu();
+        SetMenu(static_cast<TBoardImage*>(Parent())->Menu());
         AddMenuItem();
     } else {
-        FMenu = nullptr;
+        SetMenu(nullptr);
+    }
+}
+
+void TBoardHighlight::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FMenu = Value;
+    if (FMenu) FMenu->FreeNotification(this);
+}
+
+void TBoardHighlight::SetPopupDialog(TPopupForm* Value) {
+    FPopupDialog = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TBoardHighlight::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FRadioPanel) FRadioPanel = nullptr;
+    if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FMenuItem) FMenuItem = nullptr;
+    if (AComponent == FPopupDialog) {
+        FPopupDialog = nullptr;
+        FPopupPermanent = false;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/Forms.h"
 
 class TMainMenu;
+class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
 
@@ -56,6 +57,8 @@ public:
     // Read by tests and the popup.
     // Caption() is the title without its "&": the popup's caption.
     const String& MenuName() const { return FMenuName; }
+    // The menu entry this highlight made (or took over from a linked one), or none.
+    TMenuItem* MenuItem() const { return FMenuItem; }
     TPopupForm* PopupDialog() const { return FPopupDialog; }
     TMainMenu* Menu() const { return FMenu; }
     bool MouseInControl() const { return FMouseInControl; }
@@ -96,6 +99,21 @@ private:
 
     void AddMenuItem();
     void SetMenuChecked(bool Value);
+    // The entry is this highlight's to answer for: its click event is bound to it.
+    void TakeMenuItem(TMenuItem* Item);
+    // On the way out: a linked highlight on the same board takes the entry over, or it goes.
+    void ReleaseMenuItem();
+    void SetMenu(TMainMenu* Value);
+    // Stores the panel and asks to be told when it dies.
+    void LinkRadioPanel(TRadioPanel* Value);
+    void SetPopupDialog(TPopupForm* Value);
+
+protected:
+    // References that do not own their targets (the radio panel, the menu, the menu entry)
+    // clear themselves when the target dies; so does the popup, which someone may free.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
 
     std::unique_ptr<TBitmap> FNormalBuffer;
     std::unique_ptr<TBitmap> FHighlightBuffer;
@@ -115,6 +133,7 @@ private:
     bool FPopupPermanent = false;
     TRadioPanel* FRadioPanel = nullptr;
     bool FFill = false;
+    TMenuItem* FMenuItem = nullptr;
 };
 
 template <class F>

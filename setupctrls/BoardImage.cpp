@@ -38,8 +38,30 @@ TBoardImage::TBoardImage(TComponent* AOwner) : TPanel(AOwner), FPicture(std::mak
 }
 
 TBoardImage::~TBoardImage() {
+    SetDestroying();
     FPicture->OnChange = nullptr;
     FPicture.reset();
+}
+
+void TBoardImage::SetFirst(TControl* Value) {
+    if (FFirst == Value) return;
+    if (FFirst) FFirst->RemoveFreeNotification(this);
+    FFirst = Value;
+    if (FFirst) FFirst->FreeNotification(this);
+}
+
+void TBoardImage::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FMenu = Value;
+    if (FMenu) FMenu->FreeNotification(this);
+}
+
+void TBoardImage::Notification(TComponent* AComponent, TOperation Operation) {
+    TPanel::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FFirst) FFirst = nullptr;
+    if (AComponent == FMenu) FMenu = nullptr;
 }
 
 void TBoardImage::SetScale(bool Value) {

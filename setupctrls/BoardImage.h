@@ -19,12 +19,13 @@ public:
     ~TBoardImage() override;
     String ClassName() const override { return "TBoardImage"; }
 
-    // The highlight that WM_SHOWFIRSTPOPUP demonstrates (not owned).
+    // The highlight that WM_SHOWFIRSTPOPUP demonstrates (not owned; cleared when it dies).
     TControl* First() const { return FFirst; }
-    void SetFirst(TControl* Value) { FFirst = Value; }
-    // The menu in which the highlights on this board image make their entries (not owned).
+    void SetFirst(TControl* Value);
+    // The menu in which the highlights on this board image make their entries (not owned;
+    // cleared when it dies).
     TMainMenu* Menu() const { return FMenu; }
-    void SetMenu(TMainMenu* Value) { FMenu = Value; }
+    void SetMenu(TMainMenu* Value);
     bool CenterOnForm() const { return FCenterOnForm; }
     void SetCenterOnForm(bool Value) { FCenterOnForm = Value; }
     bool Scale() const { return FScale; }
@@ -55,6 +56,9 @@ public:
 
     // The rectangle the picture is drawn in, in the control's coordinates.
     TRect PictureRect() const;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void PictureUpdated();

@@ -66,7 +66,7 @@ void TBoardHighlight::AddMenuItem() {
         // A title with nothing of an identifier in it still needs a valid name.
         Entry->SetName(FreeComponentName(Owner, FMenuName.empty() ? String("MenuItem") : FMenuName));
         Entry->SetCaption(FTitle);
-        Entry->OnClick = [this](TObject* Sender) { MenuItemClick(Sender); };
+        TakeMenuItem(Entry);
         TypeMenu->Add(Entry);
     };
 
@@ -97,6 +97,33 @@ void TBoardHighlight::AddMenuItem() {
         }
     Root->Insert(At, TypeMenu);
     if (!FTitle.empty()) MakeEntry(TypeMenu);
+}
+
+void TBoardHighlight::TakeMenuItem(TMenuItem* Item) {
+    FMenuItem = Item;
+    Item->OnClick = [this](TObject* Sender) { MenuItemClick(Sender); };
+    // The menu's owner owns the entry and may free it first.
+    Item->FreeNotification(this);
+}
+
+void TBoardHighlight::ReleaseMenuItem() {
+    TMenuItem* Item = FMenuItem;
+    if (!Item) return;
+    FMenuItem = nullptr;
+    Item->RemoveFreeNotification(this);
+    // The spot lives on while a linked highlight on this board shows it: that one answers
+    // the entry from now on. Otherwise the entry, which would call a dead highlight, goes.
+    TBoardHighlight* Heir = nullptr;
+    WalkLinked([&](TBoardHighlight* H) {
+        if (!Heir && H != this && H->FInitialized && H->FMenu == FMenu) Heir = H;
+    });
+    if (Heir) {
+        Heir->TakeMenuItem(Item);
+        // The group's popup, if it was this highlight's, dies with it: nothing is pinned.
+        if (FPopupDialog) Item->SetChecked(false);
+    } else {
+        delete Item;
+    }
 }
 
 void TBoardHighlight::SetMenuChecked(bool Value) {

@@ -90,8 +90,9 @@ void TBoardHighlight::ShowPopup() {
     }
 
     auto* Popup = new TPopupForm(this);
-    FPopupDialog = Popup;
+    SetPopupDialog(Popup);
     Popup->MasterHighlight = this;
+    FreeNotification(Popup);
     Popup->SetAutoScroll(false);
     Popup->SetBorderStyle(bsSizeToolWin);
     Popup->SetFormStyle(fsStayOnTop);
@@ -181,7 +182,7 @@ void TBoardHighlight::ShowPopup() {
 
     if (FRadioPanel) {
         Memo->SetLines(FRadioPanel->Lines());
-        FRadioPanel->FMemo = Memo;
+        FRadioPanel->LinkMemo(Memo);
     }
 
     // Keep it on the primary screen.

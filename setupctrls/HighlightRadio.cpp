@@ -7,7 +7,7 @@
 void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
     if (Value == FRadioPanel) return;
     if (!Value) {
-        FRadioPanel = nullptr;
+        LinkRadioPanel(nullptr);
         return;
     }
     // A panel serves one spot: a highlight on the same parent that is not linked to this
@@ -24,7 +24,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
             return;
         }
     }
-    FRadioPanel = Value;
+    LinkRadioPanel(Value);
     if (!IsDesigning() || IsLoading() || !Parent()) return;
     TWinControl* P = Parent();
     for (int I = 0; I < P->ControlCount(); ++I) {
@@ -40,5 +40,13 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
 }
 
 void TBoardHighlight::RemoteSetRadioPanel(TRadioPanel* NewControl) {
-    if (NewControl != FRadioPanel) FRadioPanel = NewControl;
+    if (NewControl != FRadioPanel) LinkRadioPanel(NewControl);
+}
+
+void TBoardHighlight::LinkRadioPanel(TRadioPanel* Value) {
+    // The panel is not ours: it may die first (with the popup of a linked highlight that
+    // holds it, or with its owner), and the reference must then clear itself.
+    if (FRadioPanel) FRadioPanel->RemoveFreeNotification(this);
+    FRadioPanel = Value;
+    if (FRadioPanel) FRadioPanel->FreeNotification(this);
 }

@@ -33,3 +33,8 @@ void TPopupForm::CMMouseLeave(TMessage& Message) {
     }
     Close();
 }
+
+void TPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == MasterHighlight) MasterHighlight = nullptr;
+}

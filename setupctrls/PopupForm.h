@@ -22,6 +22,8 @@ public:
     void WndProc(TMessage& Message) override;
 
 protected:
+    // MasterHighlight does not outlive its highlight.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     TNotifyEvent FOnActivate;
     TNotifyEvent FOnDeactivate;
 

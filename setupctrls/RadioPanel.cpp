@@ -1,6 +1,7 @@
 #include "setupctrls/RadioPanel.h"
 
 #include "setupctrls/TwoJumper.h"
+#include "toolkit/StdCtrls.h"
 #include "toolkit/LayoutReader.h"
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TPanel(AOwner) {
@@ -14,6 +15,22 @@ TRadioPanel::TRadioPanel(TComponent* AOwner) : TPanel(AOwner) {
     FMemoHeight = 120;
     SetVisible(false);
     FInitialized = false;
+}
+
+TRadioPanel::~TRadioPanel() {
+    // Highlights that name this panel hear of it while it is whole.
+    SetDestroying();
+}
+
+void TRadioPanel::LinkMemo(TMemo* Memo) {
+    if (FMemo) FMemo->RemoveFreeNotification(this);
+    FMemo = Memo;
+    if (FMemo) FMemo->FreeNotification(this);
+}
+
+void TRadioPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    TPanel::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMemo) FMemo = nullptr;
 }
 
 void TRadioPanel::SetFinalAnchors(TAnchors Value) {

@@ -15,6 +15,7 @@ using TRadioPanelChangeEvent = std::function<void(TObject* Sender)>;
 class TRadioPanel : public TPanel {
 public:
     explicit TRadioPanel(TComponent* AOwner);
+    ~TRadioPanel() override;
     String ClassName() const override { return "TRadioPanel"; }
 
     bool RadioEnabled() const { return FRadioEnabled; }
@@ -42,7 +43,13 @@ public:
     void Paint(TCanvas& Canvas) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
+protected:
+    // The linked text box belongs to the popup and may die first.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    void LinkMemo(TMemo* Memo);
+
     bool FRadioEnabled = false;
     TStringList FLines;
     TMemo* FMemo = nullptr;

@@ -20,6 +20,7 @@ TSetupSupporter::TSetupSupporter(TComponent* AOwner)
     : TComponent(AOwner), FWindowHandle(std::make_unique<TMessageWindow>([this](TMessage& M) { TimerWndProc(M); })) {}
 
 TSetupSupporter::~TSetupSupporter() {
+    SetDestroying();
     FEnabled = false;
     // Only stopped: a destructor must neither start the timer again for a help dialog
     // that is still waiting nor raise when the system refuses it.
@@ -38,13 +39,19 @@ void TSetupSupporter::ApplicationIdle(TObject* Sender, bool&) {
     Setup();
 }
 
+template <class T>
+void TSetupSupporter::Keep(T*& Field, T* Value) {
+    Field = Value;
+    Value->FreeNotification(this);
+}
+
 void TSetupSupporter::Setup() {
     if (IsDesigning()) return;
     TForm* Main = Application ? Application->MainForm() : nullptr;
     if (!Main) throw EInvalidOperation("The setup supporter needs the application's main window");
     const String CardName = FUseCardNameB ? FCardNameB : FCardNameA;
 
-    HeaderLabel = new TLabel(Main);
+    Keep(HeaderLabel, new TLabel(Main));
     HeaderLabel->SetName("HeaderLabel");
     HeaderLabel->SetBounds(0, 0, 100, 100);
     TFont HeaderFont = HeaderLabel->Font();
@@ -58,8 +65,8 @@ void TSetupSupporter::Setup() {
     HeaderLabel->SetParent(Main);
 
     THelpTextOptions Help{FCompanyName, CardName, FbSeries, FMultiPort, bool(OnGetCardString)};
-    HelpForm = CreateHelpForm(Main, HelpText(Help), Screen->Width(), Screen->Height());
-    TechForm = CreateTechForm(Main, TechText(FCompanyName, FCallHow), [this](TObject* S) { CloseDialogClick(S); });
+    Keep(HelpForm, CreateHelpForm(Main, HelpText(Help), Screen->Width(), Screen->Height()));
+    Keep(TechForm, CreateTechForm(Main, TechText(FCompanyName, FCallHow), [this](TObject* S) { CloseDialogClick(S); }));
 
     bool Found = true;
     if (OnGetCardString) {
@@ -76,10 +83,11 @@ void TSetupSupporter::Setup() {
                 break;
             }
         }
-        PCIForm = CreatePCIForm(Main, CardName, [this](TObject* S) { CloseDialogClick(S); });
+        Keep(PCIForm, CreatePCIForm(Main, CardName, [this](TObject* S) { CloseDialogClick(S); }));
         Found = FillCardList();
     }
 
+    if (!HeaderLabel) throw EInvalidOperation("The header label went away during setup");
     if (Found) HeaderLabel->SetCaption(CardName + (FbSeries ? " Series" : "") + " Settings Program");
     else HeaderLabel->SetCaption("No " + CardName + (FbSeries ? " Series Card" : "") + " Found");
 
@@ -90,22 +98,35 @@ void TSetupSupporter::Setup() {
 bool TSetupSupporter::FillCardList() {
     BindDriverLibrary();
     const int32_t Count = GetNumCards ? GetNumCards() : 0;
-    TMemo* List = PCIForm->PCIMemo;
+    // The application's handler may free the dialog: read it again after each call.
+    auto List = [this] {
+        if (!PCIForm) throw EInvalidOperation("The card-list dialog went away while it was being filled");
+        return PCIForm->PCIMemo;
+    };
     const TPCIEvent Handler = OnGetCardString;
     bool Found = false;
     if (Count >= 1) {
-        List->SetText("");
+        List()->SetText("");
         TStringList Lines;
         for (int32_t Index = 0; Index < Count; ++Index) {
             String Line = Handler(this, Index);
             if (Line.empty()) continue;
             Lines.Add(Line);
-            List->SetLines(Lines);
+            List()->SetLines(Lines);
             Found = true;
         }
     }
-    if (!Found) List->SetText("No Card Found");
+    if (!Found) List()->SetText("No Card Found");
     return Found;
+}
+
+void TSetupSupporter::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == HeaderLabel) HeaderLabel = nullptr;
+    if (AComponent == HelpForm) HelpForm = nullptr;
+    if (AComponent == TechForm) TechForm = nullptr;
+    if (AComponent == PCIForm) PCIForm = nullptr;
 }
 
 void TSetupSupporter::UpdateTimer() {
@@ -145,8 +166,10 @@ void TSetupSupporter::ReportTickError(const std::exception& E) {
 
 void TSetupSupporter::TimerTick() {
     if (FNever) {
-        HelpForm->Show();
-        HelpForm->BringToFront();
+        if (HelpForm) {
+            HelpForm->Show();
+            HelpForm->BringToFront();
+        }
         FNever = false;
         UpdateTimer();
         return;

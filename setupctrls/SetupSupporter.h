@@ -105,7 +105,15 @@ public:
 
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
+protected:
+    // The header label and the dialogs belong to the main window, which may free them
+    // first: the fields then clear themselves.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    // Stores a component built by Setup in its field and watches it.
+    template <class T>
+    void Keep(T*& Field, T* Value);
     void UpdateTimer();
     void SetEnabled(bool Value);
     void TimerWndProc(TMessage& Message);

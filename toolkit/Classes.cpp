@@ -44,6 +44,47 @@ TComponent::~TComponent() {
     if (FOwner) FOwner->RemoveComponent(this);
 }
 
+void TComponent::SetDestroying() {
+    if (FComponentState & csDestroying) return;
+    FComponentState |= csDestroying;
+    SendFreeNotifications();
+}
+
+void TComponent::SendFreeNotifications() {
+    // Whom this component watched need not tell it any more.
+    for (TComponent* Watched : FFreeWatched)
+        Watched->FFreeNotifies.erase(std::remove(Watched->FFreeNotifies.begin(), Watched->FFreeNotifies.end(), this),
+                                     Watched->FFreeNotifies.end());
+    FFreeWatched.clear();
+    // A notification may ask for or drop others (even delete components that watch this
+    // one), so take one at a time from the live list.
+    while (!FFreeNotifies.empty()) {
+        TComponent* Watcher = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        Watcher->FFreeWatched.erase(std::remove(Watcher->FFreeWatched.begin(), Watcher->FFreeWatched.end(), this),
+                                    Watcher->FFreeWatched.end());
+        Watcher->Notification(this, opRemove);
+    }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    // A component that is already going tells no one any more, nor is told.
+    if (IsDestroying() || AComponent->IsDestroying()) return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FFreeWatched.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent) return;
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+    AComponent->FFreeWatched.erase(std::remove(AComponent->FFreeWatched.begin(), AComponent->FFreeWatched.end(), this),
+                                   AComponent->FFreeWatched.end());
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
 void TComponent::SetName(const String& Value) {
     if (Value == FName) return;
     if (!Value.empty() && !IsValidIdent(Value))

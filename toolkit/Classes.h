@@ -20,9 +20,13 @@ public:
 
 enum TComponentStateFlag : unsigned { csLoading = 1, csDesigning = 2, csDestroying = 4 };
 using TComponentState = unsigned;
+enum TOperation { opInsert, opRemove };
 
 // A component lives in its owner's tree: the owner deletes what it owns, and a component
 // that dies first leaves its owner's list, so either order of deletion is safe.
+//
+// A reference that does not own its target asks to be told when the target dies (free
+// notification) and clears itself in Notification, so no pointer outlives its target.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -67,15 +71,33 @@ public:
     // Event handlers of a stored layout are methods of its root, found by name.
     virtual TNotifyEvent FindMethod(const String& MethodName);
 
+    // Asks that AComponent be told, through its Notification with opRemove, when this
+    // component is destroyed: once, however often it asked, and while this component is
+    // still whole (at the start of the most derived destructor that marks it destroying).
+    // Either side may die first; the other forgets it.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
 protected:
-    void SetDestroying() { FComponentState |= csDestroying; }
+    // AComponent is going (opRemove) or has come (opInsert). A class that holds a
+    // reference clears it here, compares pointers only and passes the call on to its base.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Marks the component as being destroyed and tells whoever asked for free
+    // notification. The destructor of every class that others may hold a reference to
+    // calls it first, so the notification comes while the whole object still exists.
+    void SetDestroying();
 
 private:
+    void SendFreeNotifications();
+
     TComponent* FOwner = nullptr;
     String FName;
     std::vector<TComponent*> FComponents;
     TComponentState FComponentState = 0;
     int FTag = 0;
+    // Those to tell when this component dies, and those this component asked to be told of.
+    std::vector<TComponent*> FFreeNotifies;
+    std::vector<TComponent*> FFreeWatched;
 };
 
 bool IsValidIdent(const String& S);

@@ -319,10 +319,17 @@ void TForm::ApplyMinSize() {
 void TForm::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
     int CW = ClientWidth(), CH = ClientHeight();
+    if (FMenu) FMenu->RemoveFreeNotification(this);
     FMenu = Value;
+    if (FMenu) FMenu->FreeNotification(this);
     FFrame->SetBar(Value ? static_cast<QWidget*>(Value->Bar()) : nullptr);
     // The client area keeps its size; the window grows by the bar.
     SetClientSize(CW, CH);
+}
+
+void TForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMenu) SetMenu(nullptr);
 }
 
 void TForm::SetVisible(bool Value) {

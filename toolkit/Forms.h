@@ -110,6 +110,8 @@ public:
     void NativeShown(bool Shown);
 
 protected:
+    // The main menu need not be the form's own: when it dies the form shows none.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void BoundsChanged(const TRect& Old) override;
     void DoCreate();
     void UpdateFlags();

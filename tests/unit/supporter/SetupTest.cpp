@@ -199,6 +199,19 @@ TEST(Setup, RunsOnceOnTheFirstIdleMoment) {
     EXPECT_EQ(W.Form->ComponentCount(), Components);
 }
 
+TEST(Setup, ForgetsWhatTheMainWindowFreesFirst) {
+    TMainWindow W;
+    W.Sup->Setup();
+    delete W.Sup->HelpForm;
+    delete W.Sup->HeaderLabel;
+    EXPECT_EQ(W.Sup->HelpForm, nullptr) << "the supporter's fields clear themselves";
+    EXPECT_EQ(W.Sup->HeaderLabel, nullptr);
+    // The first tick would show the dead help dialog.
+    ASSERT_TRUE(WaitThroughIdle([&] { return !W.Sup->WindowHandle()->TimerActive(1); }))
+        << "the first tick comes and stops the timer";
+    EXPECT_NE(W.Sup->TechForm, nullptr);
+}
+
 TEST(Setup, DoesNothingInDesignMode) {
     TMainWindow W;
     W.Sup->SetDesigning(true);

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/toolkit/ToolkitProbes.h"
@@ -25,7 +26,11 @@ public:
     TMortal(TComponent* AOwner, const char* AName, TNames& ADeaths) : Base(AOwner), FDeaths(ADeaths) {
         this->SetName(AName);
     }
-    ~TMortal() override { FDeaths.insert(this->Name()); }
+    ~TMortal() override {
+        // As every class that others may refer to: watchers hear of it while it is whole.
+        this->SetDestroying();
+        FDeaths.insert(this->Name());
+    }
 
 private:
     TNames& FDeaths;
@@ -147,6 +152,88 @@ TEST(Lifetime, ComponentLeavesItsOwnersList) {
     ASSERT_EQ(Owner.ComponentCount(), 1) << "a deleted component leaves its owner's list";
     EXPECT_EQ(Owner.Components(0), Second);
     EXPECT_EQ(Second->Owner(), &Owner);
+}
+
+// A component that holds references to others it does not own, and clears each when told.
+class TWatcher : public TComponent {
+public:
+    TWatcher(const char* AName, TNames& ADeaths) : TComponent(nullptr), FDeaths(ADeaths) { SetName(AName); }
+    ~TWatcher() override {
+        SetDestroying();
+        FDeaths.insert(Name());
+    }
+    void Watch(TComponent* Target) {
+        Targets.push_back(Target);
+        Target->FreeNotification(this);
+    }
+    // Names of the components it was told of, each with whether it had died already.
+    std::vector<String> Told;
+    std::vector<TComponent*> Targets;
+    std::function<void(TComponent*)> OnTold;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        Told.push_back(AComponent->Name() + (FDeaths.count(AComponent->Name()) ? " (already dead)" : ""));
+        std::erase(Targets, AComponent);
+        if (OnTold) OnTold(AComponent);
+    }
+
+private:
+    TNames& FDeaths;
+};
+
+TEST(FreeNotification, TheWatcherIsToldOnceWhileTheTargetStillExists) {
+    TNames Deaths;
+    TWatcher Watcher("Watcher", Deaths);
+    auto* Target = new TMortal<TComponent>(nullptr, "Target", Deaths);
+    Watcher.Watch(Target);
+    Target->FreeNotification(&Watcher);  // asking twice changes nothing
+    delete Target;
+    EXPECT_EQ(Watcher.Told, std::vector<String>{"Target"}) << "told once, before the target was gone";
+    EXPECT_TRUE(Watcher.Targets.empty()) << "the reference cleared itself";
+}
+
+TEST(FreeNotification, AWatcherThatDiesFirstIsForgotten) {
+    TNames Deaths;
+    auto* Watcher = new TWatcher("Watcher", Deaths);
+    TWatcher Survivor("Survivor", Deaths);
+    auto* Target = new TComponent(nullptr);
+    Target->SetName("Target");
+    Watcher->Watch(Target);
+    Survivor.Watch(Target);
+    delete Watcher;
+    // The target must not reach the dead watcher (AddressSanitizer reports it if it does).
+    delete Target;
+    EXPECT_EQ(Survivor.Told, std::vector<String>{"Target"});
+}
+
+TEST(FreeNotification, RemovedNotificationIsNotSent) {
+    TNames Deaths;
+    TWatcher Watcher("Watcher", Deaths);
+    auto* Target = new TComponent(nullptr);
+    Watcher.Watch(Target);
+    Target->RemoveFreeNotification(&Watcher);
+    delete Target;
+    EXPECT_TRUE(Watcher.Told.empty());
+}
+
+TEST(FreeNotification, AWatcherFreedByAnotherWatchersNotificationIsNotTold) {
+    TNames Deaths;
+    auto* Target = new TMortal<TComponent>(nullptr, "Target", Deaths);
+    auto* First = new TWatcher("First", Deaths);
+    auto* Second = new TWatcher("Second", Deaths);
+    First->Watch(Target);
+    Second->Watch(Target);
+    // Whichever is told first frees the other.
+    First->OnTold = [&](TComponent*) { delete std::exchange(Second, nullptr); };
+    Second->OnTold = [&](TComponent*) { delete std::exchange(First, nullptr); };
+    delete Target;
+    ASSERT_TRUE((First == nullptr) != (Second == nullptr)) << "exactly one watcher was told and freed the other";
+    TWatcher* Left = First ? First : Second;
+    EXPECT_EQ(Left->Told, std::vector<String>{"Target"});
+    delete Left;
 }
 
 // A control that frees itself in its own click handler, reached by a real click: the event
