@@ -167,18 +167,22 @@ void TBoardImage::WndProc(TMessage& Message) {
 }
 
 void TBoardImage::WMLButtonDown(TMessage& Message) {
+    TComponentWatch Self(this);
     TPanel::WndProc(Message);
+    if (!Self.Alive()) return;
     if (!FCenterOnForm) {
         SetCursor(crHandPoint);
         TPoint P0 = Mouse->CursorPos();
         int DX0 = P0.X - Left(), DY0 = P0.Y - Top();
         // The release arrives through the message handling below and ends the loop. Waiting
-        // for the next message rather than spinning keeps the processor idle meanwhile.
+        // for the next message rather than spinning keeps the processor idle meanwhile. Any
+        // handler run meanwhile may free the board: then the loop ends with it.
         while (!FMouseUpOccurred && !Application->Terminated()) {
             TPoint P = Mouse->CursorPos();
             SetLeft(Left() - (DX0 - (P.X - Left())));
             SetTop(Top() - (DY0 - (P.Y - Top())));
             Application->HandleMessage();
+            if (!Self.Alive()) return;
         }
         SetCursor(crDefault);
     }
@@ -194,10 +198,14 @@ void TBoardImage::WMLButtonUp(TMessage& Message) {
 void TBoardImage::WMShowFirstPopup(TMessage& Message) {
     if (!FFirst) return;
     // The highlight's own handlers read this message's first parameter, 0, as the
-    // forwarded mark.
+    // forwarded mark. Each step runs application handlers, which may free the highlight
+    // (First then clears itself) or the board.
+    TComponentWatch Self(this);
     TMessage Enter{CM_MOUSEENTER, Message.WParam, Message.LParam, 0};
     FFirst->WndProc(Enter);
+    if (!Self.Alive() || !FFirst) return;
     FFirst->Click();
+    if (!Self.Alive() || !FFirst) return;
     TMessage Leave{CM_MOUSELEAVE, Message.WParam, Message.LParam, 0};
     FFirst->WndProc(Leave);
 }

@@ -10,7 +10,12 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     FButton = new QPushButton();
     FButton->setAutoDefault(false);
     FButton->installEventFilter(new TNativeEventFilter(this, FButton));
-    QObject::connect(FButton, &QPushButton::clicked, [this] { SafeCall([this] { Click(); }); });
+    // The click handler may free the button, or its whole window, while the button is still
+    // in its own event: the dispatch scope defers the deletion of its widget.
+    QObject::connect(FButton, &QPushButton::clicked, [this] {
+        TDispatchScope Scope;
+        SafeCall([this] { Click(); });
+    });
     AttachWidget(FButton);
     FTabStop = true;
     SetBounds(0, 0, 75, 25);

@@ -100,6 +100,25 @@ private:
     std::vector<TComponent*> FFreeWatched;
 };
 
+// Tells whether a component still lives: for code that calls out (a handler, a message
+// loop) and then works on again with what it called out from.
+class TComponentWatch : public TComponent {
+public:
+    explicit TComponentWatch(TComponent* Target) : TComponent(nullptr), FTarget(Target) {
+        if (FTarget) FTarget->FreeNotification(this);
+    }
+    ~TComponentWatch() override { SetDestroying(); }
+    bool Alive() const { return FTarget != nullptr; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove && AComponent == FTarget) FTarget = nullptr;
+    }
+
+private:
+    TComponent* FTarget;
+};
+
 bool IsValidIdent(const String& S);
 
 class TStringList {

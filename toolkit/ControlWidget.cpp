@@ -249,6 +249,8 @@ void TControlWidget::leaveEvent(QEvent*) {
 }
 
 bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
+    // A handler reached from here may free the control whose widget is in this event.
+    TDispatchScope Scope;
     if (FControl) {
         if (Event->type() == QEvent::Enter) SafeCall([&] {
             QPointer<QObject> Self(this);

@@ -16,7 +16,12 @@ public:
     explicit TControlWidget(TWinControl* Control, QWidget* Parent = nullptr);
     ~TControlWidget() override;
 
-    void Detach() { FControl = nullptr; }
+    // The control is going: from now on this widget hears nothing and calls no one.
+    void Detach() {
+        FControl = nullptr;
+        FMouseControl = nullptr;
+        FCapture = nullptr;
+    }
     // The client area of a form, which reports pointer enter and leave through its frame.
     void SetIsClient(bool Value) { FIsClient = Value; }
     TWinControl* Control() const { return FControl; }

@@ -175,7 +175,10 @@ TForm::~TForm() {
     FFrame->SetBar(nullptr);
     // Owned components first, while the window they may live in still exists.
     DestroyComponents();
+    // The window may outlive the form until the event being handled is over: nothing in it
+    // may reach the form from now on.
     FFrame->Detach();
+    static_cast<TControlWidget*>(FClient)->Detach();
 }
 
 namespace {
@@ -393,7 +396,13 @@ void TForm::Close() {
     }
     if (Action == caMinimize) FFrame->showMinimized();
     else Hide();
-    if (Action == caFree) QTimer::singleShot(0, [this] { delete this; });
+    // Freed once the current event is over. The deferred free is tied to the window, which
+    // forgets the form when it dies: a form freed meanwhile by its owner, or closed twice,
+    // is not freed again.
+    if (Action == caFree)
+        QTimer::singleShot(0, FFrame, [Frame = FFrame] {
+            if (TForm* Form = Frame->Form()) delete Form;
+        });
 }
 
 bool TForm::Active() const { return FFrame->isActiveWindow(); }

@@ -11,6 +11,7 @@ class TFormWidget : public QWidget {
 public:
     explicit TFormWidget(TForm* Form);
     void Detach() { FForm = nullptr; }
+    TForm* Form() const { return FForm; }
     QWidget* Client() const { return FClient; }
     void SetBar(QWidget* Bar);
     int BarHeight() const;

@@ -4,13 +4,30 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "toolkit/ControlWidget.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/QtSupport.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction()) {
-    QObject::connect(FAction, &QAction::triggered, [this] { SafeCall([this] { Triggered(); }); });
+    // The entry's click event may free the entry, its menu or the window, while Qt is still
+    // in the action's signal: the dispatch scope defers the deletion of their Qt objects.
+    QObject::connect(FAction, &QAction::triggered, [this] {
+        TDispatchScope Scope;
+        SafeCall([this] { Triggered(); });
+    });
 }
+
+namespace {
+// Deletes a Qt object now, or once the event being handled is over when that event may
+// belong to it (an action freed by its own click).
+void DeleteQtObject(QObject* Object) {
+    if (!Object) return;
+    QObject::disconnect(Object, nullptr, nullptr, nullptr);
+    if (TDispatchScope::Active()) Object->deleteLater();
+    else delete Object;
+}
+}  // namespace
 
 TMenuItem::~TMenuItem() {
     SetDestroying();
@@ -22,8 +39,8 @@ TMenuItem::~TMenuItem() {
         if (!Child->Owner()) delete Child;
     }
     if (FParent) FParent->Remove(this);
-    delete FAction;
-    delete FMenu;
+    DeleteQtObject(FAction);
+    DeleteQtObject(FMenu);
 }
 
 void TMenuItem::Triggered() {
@@ -136,7 +153,9 @@ TMainMenu::TMainMenu(TComponent* AOwner)
 TMainMenu::~TMainMenu() {
     SetDestroying();
     delete FItems;
-    delete FBar;
+    FBar->hide();
+    FBar->setParent(nullptr);
+    DeleteQtObject(FBar);
 }
 
 void TMainMenu::ReadChild(TReader& R, TComponent* Child) {

@@ -57,6 +57,28 @@ TEST(BoardImageDrag, FollowsThePointerWhenNotCentred) {
     EXPECT_EQ(Board->DesignedT, 50);
 }
 
+TEST(BoardImageDrag, ABoardFreedWhileDraggedEndsTheDrag) {
+    auto Form = ShownForm(500, 400);
+    TCountingBoard* Board = NewBoard(Form.get(), 100, 50);
+    Board->SetCenterOnForm(false);
+    ASSERT_TRUE(WaitForPaint(Board, 0));
+    Settle(Board);
+    QWidget* Client = WidgetOf(Form.get());
+    bool Freed = false;
+    // A handler that runs during the drag (here a timer) frees the board.
+    Then({
+        [&] { MouseMove(Client, 125, 72); },
+        [&] {
+            delete Board;
+            Freed = true;
+        },
+    });
+    MousePress(WidgetOf(Board), 20, 20);
+    EXPECT_TRUE(Freed) << "the press handler returns once the board is gone";
+    EXPECT_EQ(Form->ControlCount(), 0);
+    MouseRelease(Client, 130, 65);
+}
+
 TEST(BoardImageDrag, PressWhileCentredChangesNothing) {
     auto Form = ShownForm(500, 400);
     TCountingBoard* Board = NewBoard(Form.get(), 100, 50);

@@ -2,8 +2,11 @@
 // leaves its owner's and its parent's lists, so every order of deletion is safe. Dangling
 // list entries are caught here; double deletions and stale widgets by AddressSanitizer.
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ExtCtrls.h"
+#include "toolkit/Menus.h"
+#include "toolkit/StdCtrls.h"
 
 namespace {
 
@@ -272,6 +277,124 @@ TEST_P(TFreedByItsClick, ControlFreedInItsOwnClickHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TFreedByItsClick,
                          ::testing::Values(TSelfFreeCase{"Windowless", false}, TSelfFreeCase{"Windowed", true}),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+// Deletion from inside a callback, through the real event path: what is freed goes at once
+// as far as our objects are concerned, its Qt objects once the event is over, and nothing
+// reaches a dead object meanwhile (AddressSanitizer reports it if anything does).
+class TFreedInACallback : public ::testing::Test {
+protected:
+    ~TFreedInACallback() override { Finish(); }
+    // What the message loop does once the event is over.
+    void Finish() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProcessEvents();
+    }
+    TForm* Dialog(const char* Name) {
+        auto* Form = new TMortal<TForm>(nullptr, Name, Deaths);
+        Form->SetBounds(60, 60, 240, 160);
+        Form->Show();
+        WaitUntil([Form] { return Form->PaintedOnce(); });
+        return Form;
+    }
+    TButton* ButtonOn(TForm* Form, const char* Name) {
+        auto* Button = new TMortal<TButton>(Form, Name, Deaths);
+        Button->SetParent(Form);
+        Button->SetBounds(10, 10, 80, 26);
+        ProcessEvents();
+        return Button;
+    }
+    static void ClickButton(TButton* Button) { QTest::mouseClick(Button->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); }
+    TNames Deaths;
+};
+
+TEST_F(TFreedInACallback, AButtonFreedByItsOwnClick) {
+    std::unique_ptr<TForm> Form(Dialog("Form"));
+    TButton* Button = ButtonOn(Form.get(), "Button");
+    Button->OnClick = [Button](TObject*) { delete Button; };
+    ClickButton(Button);
+    EXPECT_EQ(Deaths, TNames{"Button"});
+    EXPECT_EQ(Form->ControlCount(), 0);
+}
+
+TEST_F(TFreedInACallback, ADialogFreedByItsOwnButton) {
+    TForm* Form = Dialog("Form");
+    QPointer<QWidget> Window = Form->Widget();
+    TButton* Button = ButtonOn(Form, "Button");
+    Button->OnClick = [Form](TObject*) { delete Form; };
+    ClickButton(Button);
+    EXPECT_EQ(Deaths, (TNames{"Form", "Button"}));
+    Finish();
+    EXPECT_TRUE(Window.isNull()) << "the dialog's window goes once the click is over";
+}
+
+TEST_F(TFreedInACallback, AWindowFreedByAClickOnItsWindowlessChild) {
+    TForm* Form = Dialog("Form");
+    QPointer<QWidget> Client = Form->ClientWidget();
+    auto* Dot = new TMortal<TGraphicControl>(Form, "Dot", Deaths);
+    Dot->SetParent(Form);
+    Dot->SetBounds(10, 10, 40, 30);
+    Dot->OnClick = [Form](TObject*) { delete Form; };
+    MouseClick(Client, 20, 20);
+    EXPECT_EQ(Deaths, (TNames{"Form", "Dot"}));
+    // The client area lives on until the event is over; it must not reach the dead form.
+    if (Client) QTest::mouseMove(Client, QPoint(30, 25));
+    if (Client) Client->repaint();
+    Finish();
+    EXPECT_TRUE(Client.isNull());
+}
+
+TEST_F(TFreedInACallback, AMenuEntryFreedByItsOwnClick) {
+    std::unique_ptr<TForm> Form(Dialog("Form"));
+    auto* Menu = new TMainMenu(Form.get());
+    auto* File = new TMenuItem(Form.get());
+    File->SetCaption("&File");
+    Menu->Items()->Add(File);
+    auto* Entry = new TMortal<TMenuItem>(Form.get(), "Entry", Deaths);
+    Entry->SetCaption("&Gone");
+    File->Add(Entry);
+    Form->SetMenu(Menu);
+    Entry->OnClick = [Entry](TObject*) { delete Entry; };
+    QPointer<QAction> Action = Entry->Action();
+
+    // Chosen with the pointer from the open drop-down.
+    auto* DropDown = static_cast<QMenu*>(File->Container());
+    DropDown->popup(Form->Widget()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(WaitUntil([&] { return DropDown->isVisible(); }));
+    QTest::mouseClick(DropDown, Qt::LeftButton, Qt::NoModifier, DropDown->actionGeometry(Action).center());
+    EXPECT_EQ(Deaths, TNames{"Entry"});
+    EXPECT_EQ(File->Count(), 0) << "the entry left its menu";
+    Finish();
+    EXPECT_TRUE(Action.isNull()) << "its action goes once the click is over";
+}
+
+struct TFreeCloseCase {
+    const char* Name;
+    bool ClosedTwice;
+    bool FreedByOwner;
+};
+
+class TClosedWithFree : public TFreedInACallback, public ::testing::WithParamInterface<TFreeCloseCase> {};
+
+TEST_P(TClosedWithFree, TheFormIsFreedExactlyOnce) {
+    TComponent Owner(nullptr);
+    auto* Form = new TMortal<TForm>(&Owner, "Form", Deaths);
+    Form->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
+    Form->Show();
+    Form->Close();
+    EXPECT_TRUE(Deaths.empty()) << "the free comes once the current event is over";
+    if (GetParam().ClosedTwice) Form->Close();
+    if (GetParam().FreedByOwner) Owner.DestroyComponents();
+    ASSERT_TRUE(WaitUntil([&] { return Deaths.count("Form") == 1; }));
+    Finish();
+    EXPECT_EQ(Deaths, TNames{"Form"});
+    EXPECT_EQ(Owner.ComponentCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TClosedWithFree,
+                         ::testing::Values(TFreeCloseCase{"Once", false, false}, TFreeCloseCase{"Twice", true, false},
+                                           TFreeCloseCase{"ThenFreedByItsOwner", false, true},
+                                           TFreeCloseCase{"TwiceThenFreedByItsOwner", true, true}),
                          [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace
