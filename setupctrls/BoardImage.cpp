@@ -137,7 +137,7 @@ void TBoardImage::Paint(TCanvas& Canvas) {
         SetTop((Parent()->Height() - Height()) / 2);
     }
     if (IsDesigning()) {
-        if (FScale) SetHeight(RoundHalfEven(Width() * FRatio));
+        if (FScale) SetHeight(RoundHalfEven(std::min(Width() * FRatio, double(MaxExtent))));
         Canvas.Pen.Style = psDash;
         Canvas.Pen.Color = clBlack;
         Canvas.Brush.Style = bsClear;

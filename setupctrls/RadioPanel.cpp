@@ -22,6 +22,14 @@ TRadioPanel::~TRadioPanel() {
     SetDestroying();
 }
 
+void TRadioPanel::SetMemoHeight(int Value) {
+    if (Value == FMemoHeight) return;
+    if (Value < 0 || Value > MaxExtent)
+        throw EInvalidOperation("MemoHeight must lie between 0 and " + std::to_string(MaxExtent) + " pixels, not " +
+                                std::to_string(Value));
+    FMemoHeight = Value;
+}
+
 void TRadioPanel::LinkMemo(TMemo* Memo) {
     if (FMemo) FMemo->RemoveFreeNotification(this);
     FMemo = Memo;

@@ -23,8 +23,10 @@ public:
     const TStringList& Lines() const { return FLines; }
     // Copies the strings; a text box already showing them is not touched.
     void SetLines(const TStringList& Value) { FLines.Assign(Value); }
+    // The height of the popup's text box in pixels, read when the popup is built. Refused
+    // (EInvalidOperation) outside 0 to MaxExtent: the popup's height is worked out from it.
     int MemoHeight() const { return FMemoHeight; }
-    void SetMemoHeight(int Value) { FMemoHeight = Value; }
+    void SetMemoHeight(int Value);
     TAnchors FinalAnchors() const { return FFAnchors; }
     // Takes effect at once once the panel is inside its popup; before, it is only kept.
     void SetFinalAnchors(TAnchors Value);

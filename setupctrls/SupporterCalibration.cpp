@@ -7,7 +7,18 @@
 #include "toolkit/StdCtrls.h"
 
 namespace {
+
 constexpr int ReadoutTabStop = 50;  // dialog units
+
+// The control an application's variable holds now. An empty variable is the application's
+// error, reported as one, never a null pointer followed.
+template <class T>
+T* Held(T** Variable, uint8_t ID, const char* What) {
+    if (!*Variable)
+        throw EInvalidOperation("The " + String(What) + " of calibration readout " + std::to_string(ID) + " is missing");
+    return *Variable;
+}
+
 }  // namespace
 
 void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel) {
@@ -16,13 +27,13 @@ void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton
         Calib.push_back({&ReadoutList, &ADButton, &ErrorLabel, ID});
         It = Calib.end() - 1;
     }
-    TListBox* List = *It->Readout;
+    TListBox* List = Held(It->Readout, ID, "list box");
     TStringList Lines;
     for (int Channel = 0; Channel < FChannels; ++Channel) Lines.Add("");
     List->SetItems(Lines);
     List->SetTabWidth(ReadoutTabStop);
     if (FChangeButtons) {
-        TButton* Button = *It->ADButton;
+        TButton* Button = Held(It->ADButton, ID, "A/D button");
         Button->OnClick = OnStartButtonClick;
         Button->SetCaption("Start");
     }
@@ -30,6 +41,8 @@ void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton
 
 void TSetupSupporter::SetButtons(const TNotifyEvent& Handler, const String& Caption) {
     if (!FChangeButtons) return;
+    // Every button is checked first, so that a missing one leaves all of them as they were.
+    for (const TCalib& C : Calib) Held(C.ADButton, C.ID, "A/D button");
     for (const TCalib& C : Calib) {
         TButton* Button = *C.ADButton;
         Button->OnClick = Handler;
@@ -43,16 +56,23 @@ void TSetupSupporter::StartCalib(TObject*) {
 }
 
 void TSetupSupporter::StopCalib(TObject*) {
-    SetButtons(OnStartButtonClick, "Start");
+    // A missing button is reported, but the run stops all the same.
+    try {
+        SetButtons(OnStartButtonClick, "Start");
+    } catch (...) {
+        SetEnabled(false);
+        throw;
+    }
     SetEnabled(false);
 }
 
 void TSetupSupporter::ShowError() {
-    for (const TCalib& C : Calib) (*C.ErrorLabel)->Show();
+    for (const TCalib& C : Calib) Held(C.ErrorLabel, C.ID, "error label")->Show();
 }
 
 void TSetupSupporter::WriteChannel(uint8_t Channel, const String& Value) {
-    for (const TCalib& C : Calib) (*C.Readout)->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
+    for (const TCalib& C : Calib)
+        Held(C.Readout, C.ID, "list box")->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
 }
 
 void TSetupSupporter::CalibrationPass() {
@@ -67,7 +87,7 @@ void TSetupSupporter::CalibrationPass() {
         StopCalib(this);
         return;
     }
-    for (const TCalib& C : Calib) (*C.ErrorLabel)->Hide();
+    for (const TCalib& C : Calib) Held(C.ErrorLabel, C.ID, "error label")->Hide();
     bool ItsAllBad = true;
     const TCalibEvent Reading = OnGetCalibString;
     for (int Channel = 0; Channel < FChannels; ++Channel)

@@ -36,8 +36,12 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
             AHeight = H;
         }
     }
-    AWidth = std::max(0, AWidth);
-    AHeight = std::max(0, AHeight);
+    // Beyond what a screen can show a value is of no use: it is clamped, not refused, since
+    // anchors and alignment compute bounds too and must not fail.
+    ALeft = ClampPosition(ALeft);
+    ATop = ClampPosition(ATop);
+    AWidth = ClampSize(AWidth);
+    AHeight = ClampSize(AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     TRect Old = BoundsRect();
     FLeft = ALeft;

@@ -212,7 +212,7 @@ TPoint TForm::FrameExtra() const {
 }
 
 void TForm::SetClientSize(int W, int H) {
-    FFrame->resize(std::max(0, W), std::max(0, H) + FFrame->BarHeight());
+    FFrame->resize(ClampSize(W), ClampSize(H) + FFrame->BarHeight());
     FFrame->LayoutChildren();
     NativeGeometryChanged();
 }
@@ -222,6 +222,10 @@ void TForm::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FSyncing) return TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    ALeft = ClampPosition(ALeft);
+    ATop = ClampPosition(ATop);
+    AWidth = ClampSize(AWidth);
+    AHeight = ClampSize(AHeight);
     QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
     FFrame->move(ALeft, ATop);
@@ -308,8 +312,8 @@ void TForm::SetFormStyle(TFormStyle Value) {
 }
 
 void TForm::SetMinSize(int MinW, int MinH) {
-    FMinWidth = std::max(0, MinW);
-    FMinHeight = std::max(0, MinH);
+    FMinWidth = ClampSize(MinW);
+    FMinHeight = ClampSize(MinH);
     ApplyMinSize();
 }
 

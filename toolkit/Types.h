@@ -23,6 +23,13 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+// The largest size, and the largest distance from the screen's origin, that a window
+// system addresses (X11 coordinates are signed 16-bit). A control's position and size are
+// kept within it, which keeps every sum of a few of them far from overflow.
+constexpr int MaxExtent = 32767;
+inline int ClampSize(int Value) { return Value < 0 ? 0 : Value > MaxExtent ? MaxExtent : Value; }
+inline int ClampPosition(int Value) { return Value < -MaxExtent ? -MaxExtent : Value > MaxExtent ? MaxExtent : Value; }
+
 inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
 inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
 

@@ -264,4 +264,52 @@ TEST_F(Calibration, AListShorterThanTheChannelsIsReportedAsAnError) {
     EXPECT_TRUE(TimerRuns());
 }
 
+// The application's variables must hold live controls whenever the supporter uses them. An
+// empty one is reported by the standard error box at that tick, and the program goes on.
+enum class TMissing { List, Button, Label };
+
+struct TMissingControl {
+    const char* Name;
+    TMissing Which;
+    const char* Text;
+    bool RunGoesOn;
+};
+
+class MissingControl : public Calibration, public ::testing::WithParamInterface<TMissingControl> {};
+
+TEST_P(MissingControl, IsReportedAtThatTick) {
+    const TMissingControl& C = GetParam();
+    ChannelWorks = C.Which != TMissing::Button;  // the button is used when the run stops
+    Register();
+    Sup->StartCalib(nullptr);
+    switch (C.Which) {
+        case TMissing::List: Readout = nullptr; break;
+        case TMissing::Button: ADButton = nullptr; break;
+        case TMissing::Label: ErrorLabel = nullptr; break;
+    }
+    TMessageBoxRecorder Boxes;
+    Boxes.Answers = {IDCANCEL, IDOK};
+    Tick();
+    ASSERT_FALSE(Boxes.Boxes.empty());
+    EXPECT_EQ(Boxes.Boxes.back().Text, C.Text);
+    EXPECT_EQ(Boxes.Boxes.back().Flags, unsigned(MB_OK | MB_ICONERROR)) << "the standard error box";
+    EXPECT_EQ(TimerRuns(), C.RunGoesOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calibration, MissingControl,
+    ::testing::Values(
+        TMissingControl{"List", TMissing::List, "The list box of calibration readout 1 is missing", true},
+        TMissingControl{"Label", TMissing::Label, "The error label of calibration readout 1 is missing", true},
+        TMissingControl{"ButtonWhenTheRunStops", TMissing::Button, "The A/D button of calibration readout 1 is missing",
+                        false}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(Calibration, LogRefusesAnEmptyVariable) {
+    TListBox* NoList = nullptr;
+    EXPECT_THROW(Sup->Log(2, NoList, ADButton, ErrorLabel), EInvalidOperation);
+    TButton* NoButton = nullptr;
+    EXPECT_THROW(Sup->Log(3, Readout, NoButton, ErrorLabel), EInvalidOperation);
+}
+
 }  // namespace

@@ -64,6 +64,17 @@ TEST_F(TPanelInPopup, ItsLinesAreCopiedIntoTheTextBoxOnce) {
     EXPECT_EQ(Memo->Text(), "First line\nSecond line") << "a later change of Lines leaves the text box alone";
 }
 
+TEST_F(TPanelInPopup, TheTallestTextBoxBuildsAPopupWithoutOverflow) {
+    EXPECT_THROW(Panel->SetMemoHeight(MaxExtent + 1), EInvalidOperation) << "beyond a screen: refused";
+    EXPECT_THROW(Panel->SetMemoHeight(-1), EInvalidOperation);
+    EXPECT_EQ(Panel->MemoHeight(), 120) << "a refused value changes nothing";
+    Panel->SetMemoHeight(MaxExtent);
+    TPopupForm* Popup = Open();
+    ASSERT_TRUE(Popup && Popup->Showing());
+    EXPECT_LE(Popup->ClientHeight(), MaxExtent) << "the popup's client area is clamped, not overflowed";
+    EXPECT_EQ(Child<TMemo>(Popup, "StatusMemo")->Height(), MaxExtent);
+}
+
 TEST_F(TPanelInPopup, FinalAnchorsTakeEffectOnlyInsideThePopup) {
     Panel->SetFinalAnchors(akLeft | akTop | akRight);
     EXPECT_EQ(Panel->Anchors(), akLeft | akTop) << "before its popup exists the panel keeps left and top";

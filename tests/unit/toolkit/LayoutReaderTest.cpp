@@ -162,6 +162,21 @@ const TErrorCase ErrorCases[] = {
      "  Caption 'x'\n"
      "end\n",
      2, "expected '='"},
+    // The popup's height is worked out from the text box's: beyond a screen it is refused.
+    {"MemoHeightBeyondAScreen",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TRadioPanel\n"
+     "    MemoHeight = 2147483647\n"
+     "  end\n"
+     "end\n",
+     3, "MemoHeight must lie between 0 and 32767 pixels, not 2147483647"},
+    {"NegativeMemoHeight",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TRadioPanel\n"
+     "    MemoHeight = -1\n"
+     "  end\n"
+     "end\n",
+     3, "MemoHeight must lie between 0 and 32767 pixels, not -1"},
 };
 
 class TLayoutErrors : public ::testing::TestWithParam<TErrorCase> {};
