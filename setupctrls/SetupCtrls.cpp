@@ -9,6 +9,7 @@ void RegisterSetupCtrls() {
     RegisterComponentClass<TMainMenu>("TMainMenu");
     RegisterComponentClass<TMenuItem>("TMenuItem");
     RegisterComponentClass<TPanel>("TPanel");
+    RegisterComponentClass<TPopupMenu>("TPopupMenu");
     RegisterComponentClass<TRadioPanel>("TRadioPanel");
     RegisterComponentClass<TSetupSupporter>("TSetupSupporter");
     RegisterComponentClass<TTwoJumper>("TTwoJumper");

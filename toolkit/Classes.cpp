@@ -149,6 +149,11 @@ void TComponent::ReadChild(TReader& Reader, TComponent* Child) {
 
 TNotifyEvent TComponent::FindMethod(const String&) { return nullptr; }
 
+std::any TComponent::FindEventHandler(const String& MethodName) {
+    if (TNotifyEvent Method = FindMethod(MethodName)) return Method;
+    return {};
+}
+
 String TStringList::Text() const {
     String Result;
     for (const String& S : FItems) {

@@ -1,6 +1,7 @@
 #pragma once
 // TObject, TComponent (the owner tree) and TStringList.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +71,10 @@ public:
     virtual void ReadChild(TReader& Reader, TComponent* Child);
     // Event handlers of a stored layout are methods of its root, found by name.
     virtual TNotifyEvent FindMethod(const String& MethodName);
+    // The same for events of any type: the handler as that event's std::function (a
+    // TMouseEvent, a TCanResizeEvent, ...), or empty when the root has no such method. By
+    // default the notify events of FindMethod.
+    virtual std::any FindEventHandler(const String& MethodName);
 
     // Asks that AComponent be told, through its Notification with opRemove, when this
     // component is destroyed: once, however often it asked, and while this component is
@@ -109,6 +114,7 @@ public:
     }
     ~TComponentWatch() override { SetDestroying(); }
     bool Alive() const { return FTarget != nullptr; }
+    TComponent* Target() const { return FTarget; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {

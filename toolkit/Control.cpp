@@ -5,6 +5,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
+#include "toolkit/Menus.h"
 #include "toolkit/QtSupport.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
@@ -42,6 +43,25 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     ATop = ClampPosition(ATop);
     AWidth = ClampSize(AWidth);
     AHeight = ClampSize(AHeight);
+    const bool Sizing = AWidth != FWidth || AHeight != FHeight;
+    if (Sizing) {
+        // A refused size leaves the control where and as it was.
+        if (!CanResize(AWidth, AHeight)) return;
+        AWidth = ClampSize(AWidth);
+        AHeight = ClampSize(AHeight);
+    }
+    if (Sizing || !(FConstraints == TSizeConstraints{})) {
+        int MinW = FConstraints.MinWidth, MinH = FConstraints.MinHeight;
+        int MaxW = FConstraints.MaxWidth, MaxH = FConstraints.MaxHeight;
+        ConstrainedResize(MinW, MinH, MaxW, MaxH);
+        // The minimum wins over a maximum below it.
+        if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
+        if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
+        if (MinW > 0 && AWidth < MinW) AWidth = MinW;
+        if (MinH > 0 && AHeight < MinH) AHeight = MinH;
+        AWidth = ClampSize(AWidth);
+        AHeight = ClampSize(AHeight);
+    }
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     TRect Old = BoundsRect();
     FLeft = ALeft;
@@ -59,6 +79,95 @@ void TControl::BoundsChanged(const TRect& Old) {
         W->update(ToQRect(BoundsRect()));
     }
     if (Old.Width() != FWidth || Old.Height() != FHeight) Resize();
+}
+
+bool TControl::CanResize(int& NewWidth, int& NewHeight) {
+    bool Resize = true;
+    if (OnCanResize) {
+        const TCanResizeEvent Handler = OnCanResize;
+        Handler(this, NewWidth, NewHeight, Resize);
+    }
+    return Resize;
+}
+
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    if (OnConstrainedResize) {
+        const TConstrainedResizeEvent Handler = OnConstrainedResize;
+        Handler(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+    }
+}
+
+void TControl::SetConstraints(const TSizeConstraints& Value) {
+    if (FConstraints == Value) return;
+    for (int V : {Value.MinWidth, Value.MinHeight, Value.MaxWidth, Value.MaxHeight})
+        if (V < 0 || V > MaxExtent)
+            throw EInvalidOperation("A size limit must lie between 0 and " + std::to_string(MaxExtent) + " pixels, not " +
+                                    std::to_string(V));
+    if ((Value.MaxWidth > 0 && Value.MaxWidth < Value.MinWidth) || (Value.MaxHeight > 0 && Value.MaxHeight < Value.MinHeight))
+        throw EInvalidOperation("A maximum size must not lie below the minimum");
+    FConstraints = Value;
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+bool TControl::ShowHint() const { return FParentShowHint && FParent ? FParent->ShowHint() : FShowHint; }
+
+void TControl::SetShowHint(bool Value) {
+    FShowHint = Value;
+    FParentShowHint = false;
+}
+
+String TControl::HintToShow() const {
+    if (!ShowHint()) return "";
+    for (const TControl* C = this; C; C = C->FParent)
+        if (!C->FHint.empty()) return C->FHint.substr(0, C->FHint.find('|'));
+    return "";
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu == Value) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+TPopupMenu* TControl::ContextMenu() const {
+    for (const TControl* C = this; C; C = C->FParent)
+        if (C->FPopupMenu) return C->FPopupMenu;
+    return nullptr;
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+TBiDiMode TControl::BiDiMode() const { return FParentBiDiMode && FParent ? FParent->BiDiMode() : FBiDiMode; }
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+    if (!FParentBiDiMode && FBiDiMode == Value) return;
+    FParentBiDiMode = false;
+    FBiDiMode = Value;
+    BiDiModeChanged();
+    Invalidate();
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+    if (FParentBiDiMode == Value) return;
+    FParentBiDiMode = Value;
+    BiDiModeChanged();
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool Value) {
+    if (FParentFont == Value) return;
+    FParentFont = Value;
+    AdoptParentFont();
+}
+
+void TControl::AdoptParentFont() {
+    if (!FParentFont || !FParent || FFont == FParent->Font()) return;
+    SetFont(FParent->Font());
+    FParentFont = true;
 }
 
 void TControl::RecordAnchorRef() {
@@ -121,6 +230,7 @@ void TControl::SetColor(TColor Value) {
 }
 
 void TControl::SetFont(const TFont& Value) {
+    FParentFont = false;
     if (FFont == Value) return;
     FFont = Value;
     Invalidate();
@@ -192,6 +302,17 @@ void TControl::WndProc(TMessage& Message) {
             if (WasPressed && ClientRect().Contains(P)) Click();
             break;
         }
+        case WM_LBUTTONDBLCLK:
+            DblClick();
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            MouseDown(Message.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle, Shift, P.X, P.Y);
+            break;
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            MouseUp(Message.Msg == WM_RBUTTONUP ? mbRight : mbMiddle, Shift, P.X, P.Y);
+            break;
         case WM_MOUSEMOVE:
             MouseMove(Shift, P.X, P.Y);
             break;
@@ -233,6 +354,11 @@ void TControl::Click() {
     if (Handler) Handler(this);
 }
 
+void TControl::DblClick() {
+    const TNotifyEvent Handler = OnDblClick;
+    if (Handler) Handler(this);
+}
+
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
@@ -271,7 +397,36 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
         else if (N == "Font.Style") F.Style = R.SetOf(P, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
         else R.Enum(P, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
         SetFont(F);
-    } else if (N == "OnClick") R.Method(P, [this](TNotifyEvent E) { OnClick = std::move(E); });
+    } else if (N.starts_with("Constraints.")) {
+        TSizeConstraints C = FConstraints;
+        const String Field = N.substr(12);
+        int* Target = Field == "MinWidth"    ? &C.MinWidth
+                      : Field == "MinHeight" ? &C.MinHeight
+                      : Field == "MaxWidth"  ? &C.MaxWidth
+                      : Field == "MaxHeight" ? &C.MaxHeight
+                                             : nullptr;
+        if (!Target) return false;
+        *Target = R.Integer(P);
+        SetConstraints(C);
+    } else if (N == "Hint") SetHint(R.Text(P));
+    else if (N == "ShowHint") SetShowHint(R.Boolean(P));
+    else if (N == "ParentShowHint") SetParentShowHint(R.Boolean(P));
+    else if (N == "PopupMenu") R.Reference<TPopupMenu>(P, [this](TPopupMenu* M) { SetPopupMenu(M); });
+    else if (N == "BiDiMode")
+        SetBiDiMode(TBiDiMode(R.Enum(P, {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})));
+    else if (N == "ParentBiDiMode") SetParentBiDiMode(R.Boolean(P));
+    else if (N == "ParentFont") SetParentFont(R.Boolean(P));
+    else if (N == "Ctl3D") SetCtl3D(R.Boolean(P));
+    else if (N == "ParentCtl3D") SetParentCtl3D(R.Boolean(P));
+    else if (N == "OnClick") R.Method(P, [this](TNotifyEvent E) { OnClick = std::move(E); });
+    else if (N == "OnDblClick") R.Method(P, [this](TNotifyEvent E) { OnDblClick = std::move(E); });
+    else if (N == "OnMouseDown") R.Event<TMouseEvent>(P, [this](TMouseEvent E) { OnMouseDown = std::move(E); });
+    else if (N == "OnMouseUp") R.Event<TMouseEvent>(P, [this](TMouseEvent E) { OnMouseUp = std::move(E); });
+    else if (N == "OnMouseMove") R.Event<TMouseMoveEvent>(P, [this](TMouseMoveEvent E) { OnMouseMove = std::move(E); });
+    else if (N == "OnResize") R.Method(P, [this](TNotifyEvent E) { OnResize = std::move(E); });
+    else if (N == "OnCanResize") R.Event<TCanResizeEvent>(P, [this](TCanResizeEvent E) { OnCanResize = std::move(E); });
+    else if (N == "OnConstrainedResize")
+        R.Event<TConstrainedResizeEvent>(P, [this](TConstrainedResizeEvent E) { OnConstrainedResize = std::move(E); });
     else return TComponent::ReadProperty(R, P);
     return true;
 }

@@ -1,13 +1,18 @@
 #include "toolkit/ControlWidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/Menus.h"
 #include "toolkit/QtSupport.h"
 
 namespace {
@@ -23,6 +28,38 @@ TShiftState ShiftOf(const QMouseEvent* E) {
     if (E->buttons() & Qt::RightButton) S |= ssRight;
     if (E->buttons() & Qt::MiddleButton) S |= ssMiddle;
     return S;
+}
+
+// Shows the hint of the control under the pointer as a tooltip over Area of Widget, or
+// hides any tooltip when it has none.
+void ShowHintOf(const TControl* Control, const QHelpEvent* Event, QWidget* Widget, const QRect& Area) {
+    const String Text = Control->HintToShow();
+    if (Text.empty()) QToolTip::hideText();
+    else QToolTip::showText(Event->globalPos(), QString::fromStdString(Text), Widget, Area);
+}
+
+void OpenContextMenu(TPopupMenu* Menu, TControl* Control, QPoint Global) {
+    Menu->SetPopupComponent(Control);
+    Menu->Popup(Global.x(), Global.y());
+}
+
+// The keyboard moved to a windowed control: its form tells whom it leaves and enters.
+void NoteFocus(TControl* Control) {
+    auto* W = dynamic_cast<TWinControl*>(Control);
+    if (!W) return;
+    if (TForm* Form = W->ParentForm(); Form && Form != W) Form->ControlFocused(W);
+}
+
+uint32_t PressMessage(Qt::MouseButton Button) {
+    return Button == Qt::LeftButton ? WM_LBUTTONDOWN : Button == Qt::RightButton ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+}
+
+uint32_t ReleaseMessage(Qt::MouseButton Button) {
+    return Button == Qt::LeftButton ? WM_LBUTTONUP : Button == Qt::RightButton ? WM_RBUTTONUP : WM_MBUTTONUP;
+}
+
+bool OurButton(Qt::MouseButton Button) {
+    return Button == Qt::LeftButton || Button == Qt::RightButton || Button == Qt::MiddleButton;
 }
 
 }  // namespace
@@ -56,6 +93,15 @@ bool TDispatchScope::Active() { return DispatchDepth > 0; }
 
 bool TControlWidget::event(QEvent* Event) {
     TDispatchScope Scope;
+    if (Event->type() == QEvent::ToolTip) {
+        auto* Help = static_cast<QHelpEvent*>(Event);
+        SafeCall([&] {
+            TControl* Target = FControl ? TargetAt(Help->pos()) : nullptr;
+            if (!Target) return QToolTip::hideText();
+            ShowHintOf(Target, Help, this, Target == FControl ? rect() : ToQRect(Target->BoundsRect()));
+        });
+        return true;
+    }
     return QWidget::event(Event);
 }
 
@@ -120,28 +166,54 @@ void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Even
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton) return QWidget::mousePressEvent(Event);
+    if (!OurButton(Event->button())) return QWidget::mousePressEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
         TControl* Target = TargetAt(Event->position().toPoint());
         if (!Target || !Target->Enabled()) return;
-        FCapture = Target;
-        SendMouse(Target, WM_LBUTTONDOWN, Event);
+        // The left button captures the pointer for the control it pressed, as clicks need.
+        if (Event->button() == Qt::LeftButton) FCapture = Target;
+        SendMouse(Target, PressMessage(Event->button()), Event);
     });
 }
 
 void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
-    // A quick second click is a press like the first one.
+    // A quick second click is a press like the first one, then a double click of the
+    // control it pressed, if that still lives (a dying control forgets the capture).
     mousePressEvent(Event);
+    if (Event->button() != Qt::LeftButton) return;
+    SafeCall([&] {
+        if (FControl && FCapture) SendMouse(FCapture, WM_LBUTTONDBLCLK, Event);
+    });
 }
 
 void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(Event);
+    if (!OurButton(Event->button())) return QWidget::mouseReleaseEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
-        FCapture = nullptr;
-        if (Target) SendMouse(Target, WM_LBUTTONUP, Event);
+        const bool Left = Event->button() == Qt::LeftButton;
+        TControl* Target = Left && FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        if (Left) FCapture = nullptr;
+        if (Target && (Left || Target->Enabled())) SendMouse(Target, ReleaseMessage(Event->button()), Event);
+    });
+}
+
+void TControlWidget::contextMenuEvent(QContextMenuEvent* Event) {
+    TPopupMenu* Menu = nullptr;
+    SafeCall([&] {
+        if (!FControl) return;
+        TControl* Target = TargetAt(Event->pos());
+        if (!Target || !Target->Enabled()) return;
+        if ((Menu = Target->ContextMenu())) OpenContextMenu(Menu, Target, Event->globalPos());
+    });
+    // Without a menu here, Qt offers the event to the window around this one.
+    if (!Menu) Event->ignore();
+}
+
+void TControlWidget::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    SafeCall([&] {
+        if (FControl && !FIsClient) NoteFocus(FControl);
     });
 }
 
@@ -251,6 +323,26 @@ void TControlWidget::leaveEvent(QEvent*) {
 bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
     // A handler reached from here may free the control whose widget is in this event.
     TDispatchScope Scope;
+    if (FControl) {
+        auto* Widget = qobject_cast<QWidget*>(Watched);
+        switch (Event->type()) {
+            case QEvent::ToolTip:
+                if (Widget) {
+                    SafeCall([&] { ShowHintOf(FControl, static_cast<QHelpEvent*>(Event), Widget, Widget->rect()); });
+                    return true;
+                }
+                break;
+            case QEvent::ContextMenu:
+                // Only the control's own menu: a text box keeps its editing menu otherwise.
+                if (TPopupMenu* Menu = FControl->PopupMenu()) {
+                    SafeCall([&] { OpenContextMenu(Menu, FControl, static_cast<QContextMenuEvent*>(Event)->globalPos()); });
+                    return true;
+                }
+                break;
+            case QEvent::FocusIn: SafeCall([&] { NoteFocus(FControl); }); break;
+            default: break;
+        }
+    }
     if (FControl) {
         if (Event->type() == QEvent::Enter) SafeCall([&] {
             QPointer<QObject> Self(this);

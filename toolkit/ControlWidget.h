@@ -43,6 +43,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
 
 private:
     TControl* TargetAt(QPoint P) const;
@@ -63,7 +65,8 @@ private:
     friend class TPopupCloseWatch;
 };
 
-// Turns enter and leave of a native Qt control (a button, a text box) into our messages.
+// Turns enter and leave of a native Qt control (a button, a text box) into our messages,
+// shows its hint, opens its own context menu and tells its form when it takes the keyboard.
 class TNativeEventFilter : public QObject {
 public:
     explicit TNativeEventFilter(TControl* Control, QObject* Parent) : QObject(Parent), FControl(Control) {}

@@ -14,6 +14,24 @@ class QWidget;
 class TWinControl;
 class TControlWidget;
 class TForm;
+class TPopupMenu;
+
+// Size limits in pixels; 0 means no limit.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    bool operator==(const TSizeConstraints&) const = default;
+};
+
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+// Asked before a control takes a new size: a handler may change the size or refuse it.
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// Asked with the control's size limits (0: none) before a new size is brought within them.
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 
 class TControl : public TComponent {
 public:
@@ -69,6 +87,52 @@ public:
     // Visible here and on every parent up to a shown form.
     virtual bool Showing() const;
 
+    // Every new size is brought within these, after OnCanResize and OnConstrainedResize.
+    // Setting them applies them at once; values outside 0 to MaxExtent are refused
+    // (EInvalidOperation), as is a maximum below its minimum.
+    const TSizeConstraints& Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeConstraints& Value);
+
+    // The tooltip shown while the pointer rests on the control, when ShowHint is on. A
+    // control without a hint shows its parent's; of "short|long" the short part shows.
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
+    // While ParentShowHint is on, ShowHint is the parent's; setting ShowHint turns it off.
+    bool ShowHint() const;
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value) { FParentShowHint = Value; }
+    // The text of the tooltip to show now for this control, or empty for none.
+    String HintToShow() const;
+
+    // The context menu that a right click (or the menu key) opens over the control; a
+    // control without one offers its parent's. Not owned: cleared when the menu dies.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    // The popup menu that a right click on this control opens, its own or a parent's.
+    TPopupMenu* ContextMenu() const;
+
+    // Right-to-left reading and alignment. While ParentBiDiMode is on the mode is the
+    // parent's; setting BiDiMode turns it off.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+    // Text aligned to the left is drawn at the right, and the other way round.
+    bool UseRightToLeftAlignment() const { return BiDiMode() == bdRightToLeft; }
+
+    // While ParentFont is on the control takes its parent's font, now and whenever the
+    // parent's font changes; setting a font turns it off.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+
+    // Kept for stored layouts made for the classic desktop, with no effect here: controls
+    // are drawn in the style of the desktop they run on, never with a flat or sunken 3D look.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value) { FCtl3D = Value; }
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value) { FParentCtl3D = Value; }
+
     // Requests a repaint of the control's area on its next paint cycle.
     virtual void Invalidate();
     // Repaints at once.
@@ -94,13 +158,18 @@ public:
     TCanvas& Canvas() { return FCanvas; }
 
     virtual void Click();
+    // A second press of the left button soon after the first, on the same control.
+    virtual void DblClick();
     TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TNotifyEvent OnResize;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
 
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
@@ -114,6 +183,15 @@ public:
     void SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight);
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Whether the control may take this size; a handler may change it. Runs OnCanResize.
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    // Runs OnConstrainedResize, which may change the limits for this one resize.
+    virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
+    // The parent's font, when ParentFont is on.
+    void AdoptParentFont();
+    // The effective reading order changed (here, or on a parent followed).
+    virtual void BiDiModeChanged() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -137,6 +215,16 @@ protected:
     TCanvas FCanvas;
     TAnchorRef FAnchorRef;
     bool FPressed = false;
+    TSizeConstraints FConstraints;
+    String FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TPopupMenu* FPopupMenu = nullptr;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
+    bool FParentFont = true;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
 
     friend class TWinControl;
     friend class TControlWidget;
@@ -172,12 +260,19 @@ public:
     virtual void SetFocus();
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int Value);
+    // A tab stop takes the keyboard when Tab or Shift+Tab reaches it.
     bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool Value) { FTabStop = Value; }
+    void SetTabStop(bool Value);
     // Declared by a control that covers its whole area, so its parent's background need not
     // be drawn first.
     bool Opaque() const { return FOpaque; }
     void SetOpaque(bool Value) { FOpaque = Value; }
+
+    void WndProc(TMessage& Message) override;
+    // The keyboard moved into this control, or one inside it, from elsewhere in its form.
+    TNotifyEvent OnEnter;
+    // The keyboard moved from this control (and all inside it) to another in its form.
+    TNotifyEvent OnExit;
 
     void ReadChild(TReader& Reader, TComponent* Child) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
@@ -198,6 +293,11 @@ public:
 protected:
     // Paints the background; a control with its own face overrides Paint.
     virtual void PaintBackground(TCanvas& Canvas);
+    // The part of the client area that aligned children share (inside borders and bevels).
+    virtual TRect AlignArea() const { return ClientRect(); }
+    virtual void DoEnter();
+    virtual void DoExit();
+    void BiDiModeChanged() override;
     void BoundsChanged(const TRect& Old) override;
     void AttachWidget(QWidget* Widget);
     void ReleaseWidget();

@@ -4,6 +4,8 @@
 #include "toolkit/Controls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
+// A panel's border: none, or a one-pixel line in the window-frame colour (stored as bsNone, bsSingle).
+enum TPanelBorderStyle { pbsNone, pbsSingle };
 
 class TPanel : public TCustomControl {
 public:
@@ -17,15 +19,34 @@ public:
     // Take the parent's colour instead of our own.
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
+    // From the outside in: the border line, the outer bevel (BevelWidth pixels), a frame of
+    // BorderWidth pixels in the panel's colour, the inner bevel. Aligned children share
+    // what lies inside. Widths outside 1 (0 for the border) to MaxExtent are refused.
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int Value);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
+    TPanelBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TPanelBorderStyle Value);
+    // Kept for stored layouts; a panel here always repaints all of itself when resized.
+    bool FullRepaint() const { return FFullRepaint; }
+    void SetFullRepaint(bool Value) { FFullRepaint = Value; }
 
     void Paint(TCanvas& Canvas) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 protected:
     void PaintBackground(TCanvas& Canvas) override;
+    TRect AlignArea() const override;
     TColor FaceColor() const;
+    // The client rectangle less the border, the bevels and the frame.
+    TRect InnerRect() const;
 
     TBevelCut FBevelOuter = bvRaised;
     TBevelCut FBevelInner = bvNone;
     bool FParentColor = false;
+    int FBevelWidth = 1;
+    int FBorderWidth = 0;
+    TPanelBorderStyle FBorderStyle = pbsNone;
+    bool FFullRepaint = true;
 };

@@ -23,6 +23,9 @@
 // ---- TFormWidget ----
 
 TFormWidget::TFormWidget(TForm* Form) : FForm(Form) {
+    // Hints show over any window of the program, not only the active one: a popup is often
+    // active while the pointer rests on the main window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     auto* Client = new TControlWidget(Form, this);
     Client->SetIsClient(true);
     FClient = Client;
@@ -526,6 +529,9 @@ bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "Visible") {
         // A stored form shows when the program shows it.
         FVisible = R.Boolean(P);
+    } else if (N.starts_with("Constraints.") || N == "OnCanResize" || N == "OnConstrainedResize") {
+        // A form's size is the window system's: its limit is the minimum size set in code.
+        return false;
     } else return TWinControl::ReadProperty(R, P);
     return true;
 }

@@ -103,6 +103,10 @@ public:
     void LoadLayoutText(std::string_view Text);
 
     // Toolkit use.
+    // The keyboard moved to Control, inside this form: the controls it left hear OnExit
+    // (innermost first), those it entered OnEnter (outermost first). Moving to and from
+    // other windows changes nothing, as the form keeps its focused control meanwhile.
+    void ControlFocused(TWinControl* Control);
     QWidget* ClientWidget() const override { return FClient; }
     void NativeActivated(bool Active);
     void NativeClosed();
@@ -134,6 +138,8 @@ private:
     bool FPlaced = false;
     bool FSyncing = false;
     int FDesignClientWidth = -1, FDesignClientHeight = -1;
+    // The control that last took the keyboard in this form, watched as it may die.
+    std::unique_ptr<TComponentWatch> FEntered;
     friend class TFormWidget;
 };
 

@@ -14,6 +14,7 @@ void TLabel::SetCaption(const String& Value) {
 }
 
 void TLabel::SetFont(const TFont& Value) {
+    FParentFont = false;
     if (FFont == Value) return;
     FFont = Value;
     AdjustSize();
@@ -52,7 +53,10 @@ void TLabel::SetParentColor(bool Value) {
 }
 
 TTextFormat TLabel::Format() const {
-    TTextFormat F = FAlignment == taCenter ? tfCenter : FAlignment == taRightJustify ? tfRight : tfLeft;
+    // Read right to left, the sides swap.
+    TAlignment A = FAlignment;
+    if (UseRightToLeftAlignment() && A != taCenter) A = A == taLeftJustify ? taRightJustify : taLeftJustify;
+    TTextFormat F = A == taCenter ? tfCenter : A == taRightJustify ? tfRight : tfLeft;
     F |= FLayout == tlCenter ? tfVerticalCenter : FLayout == tlBottom ? tfBottom : tfTop;
     if (FWordWrap) F |= tfWordBreak;
     return F | tfShowPrefix;

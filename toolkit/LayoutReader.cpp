@@ -173,13 +173,3 @@ std::span<const uint8_t> TReader::Resource(const TLayoutProperty& Prop) {
     if (!HasResource(Name)) Fail("resource " + Name + " is not compiled in");
     return FindResource(Name);
 }
-
-void TReader::Method(const TLayoutProperty& Prop, std::function<void(TNotifyEvent)> Assign) {
-    String Name = Identifier(Prop);
-    int Line = Prop.Line;
-    FFixups.push_back([this, Name, Line, Assign]() {
-        TNotifyEvent Handler = FRoot->FindMethod(Name);
-        if (!Handler) FailAt(Line, FRoot->ClassName() + " has no method " + Name);
-        Assign(Handler);
-    });
-}

@@ -49,7 +49,23 @@ public:
         });
     }
     // A handler: a method of the root, named in the layout.
-    void Method(const TLayoutProperty& Prop, std::function<void(TNotifyEvent)> Assign);
+    void Method(const TLayoutProperty& Prop, std::function<void(TNotifyEvent)> Assign) {
+        Event<TNotifyEvent>(Prop, std::move(Assign));
+    }
+    // A handler of an event of type E: a method of the root that fits that event.
+    template <class E>
+    void Event(const TLayoutProperty& Prop, std::function<void(E)> Assign) {
+        String Name = Identifier(Prop);
+        String Property = Prop.Name;
+        int Line = Prop.Line;
+        FFixups.push_back([this, Name, Property, Line, Assign]() {
+            std::any Handler = FRoot->FindEventHandler(Name);
+            if (!Handler.has_value()) FailAt(Line, FRoot->ClassName() + " has no method " + Name);
+            const E* Typed = std::any_cast<E>(&Handler);
+            if (!Typed || !*Typed) FailAt(Line, "the method " + Name + " does not fit the event " + Property);
+            Assign(*Typed);
+        });
+    }
 
     [[noreturn]] void Fail(const String& Message) const { FailAt(FLine, Message); }
     [[noreturn]] static void FailAt(int Line, const String& Message);

@@ -81,3 +81,34 @@ private:
     QMenuBar* FBar;
     TMenuItem* FItems;
 };
+
+// A context menu: its entries open at the pointer when the user right-clicks (or presses
+// the menu key over) a control whose PopupMenu it is, or a child of that control that has
+// none of its own.
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    ~TPopupMenu() override;
+    String ClassName() const override { return "TPopupMenu"; }
+
+    TMenuItem* Items() const { return FItems; }
+    // Runs OnPopup, then opens the menu at a screen point and returns at once; the chosen
+    // entry's click event comes later, from the message loop.
+    void Popup(int X, int Y);
+    // The control the menu was last opened over; cleared when it dies.
+    TComponent* PopupComponent() const { return FPopupComponent; }
+    void SetPopupComponent(TComponent* Value);
+    // The menu is open now.
+    bool IsOpen() const;
+    TNotifyEvent OnPopup;
+
+    void ReadChild(TReader& Reader, TComponent* Child) override;
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TMenuItem* FItems;
+    TComponent* FPopupComponent = nullptr;
+};

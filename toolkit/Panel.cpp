@@ -17,6 +17,47 @@ void TPanel::SetBevelInner(TBevelCut Value) {
     Invalidate();
 }
 
+namespace {
+int CheckedWidth(int Value, int Least, const char* What) {
+    if (Value < Least || Value > MaxExtent)
+        throw EInvalidOperation(String(What) + " must lie between " + std::to_string(Least) + " and " +
+                                std::to_string(MaxExtent) + " pixels, not " + std::to_string(Value));
+    return Value;
+}
+}  // namespace
+
+void TPanel::SetBevelWidth(int Value) {
+    if (FBevelWidth == Value) return;
+    FBevelWidth = CheckedWidth(Value, 1, "BevelWidth");
+    AlignControls();
+    Invalidate();
+}
+
+void TPanel::SetBorderWidth(int Value) {
+    if (FBorderWidth == Value) return;
+    FBorderWidth = CheckedWidth(Value, 0, "BorderWidth");
+    AlignControls();
+    Invalidate();
+}
+
+void TPanel::SetBorderStyle(TPanelBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    AlignControls();
+    Invalidate();
+}
+
+TRect TPanel::InnerRect() const {
+    // Each width is at most MaxExtent, so the sum cannot overflow.
+    int Inset = (FBorderStyle == pbsSingle ? 1 : 0) + FBorderWidth;
+    if (FBevelOuter != bvNone) Inset += FBevelWidth;
+    if (FBevelInner != bvNone) Inset += FBevelWidth;
+    TRect R = ClientRect();
+    return Rect(R.Left + Inset, R.Top + Inset, std::max(R.Left + Inset, R.Right - Inset), std::max(R.Top + Inset, R.Bottom - Inset));
+}
+
+TRect TPanel::AlignArea() const { return InnerRect(); }
+
 void TPanel::SetParentColor(bool Value) {
     if (FParentColor == Value) return;
     FParentColor = Value;
@@ -33,22 +74,28 @@ void TPanel::PaintBackground(TCanvas& Canvas) {
 
 void TPanel::Paint(TCanvas& Canvas) {
     TRect R = ClientRect();
-    auto Bevel = [&](TBevelCut Cut) {
-        if (Cut == bvNone) return;
-        TColor TopLeft = Cut == bvRaised ? clWhite : clGray;
-        TColor BottomRight = Cut == bvRaised ? clGray : clWhite;
+    // One ring of Width pixels just inside R, lit from the top left; R then shrinks by it.
+    auto Frame = [&](TColor TopLeft, TColor BottomRight, int Width) {
         Canvas.Pen.Style = psSolid;
         Canvas.Pen.Width = 1;
-        Canvas.Pen.Color = TopLeft;
-        Canvas.MoveTo(R.Left, R.Bottom - 1);
-        Canvas.LineTo(R.Left, R.Top);
-        Canvas.LineTo(R.Right - 1, R.Top);
-        Canvas.Pen.Color = BottomRight;
-        Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-        Canvas.LineTo(R.Left, R.Bottom - 1);
-        R = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        for (int I = 0; I < Width && R.Width() > 0 && R.Height() > 0; ++I) {
+            Canvas.Pen.Color = TopLeft;
+            Canvas.MoveTo(R.Left, R.Bottom - 1);
+            Canvas.LineTo(R.Left, R.Top);
+            Canvas.LineTo(R.Right - 1, R.Top);
+            Canvas.Pen.Color = BottomRight;
+            Canvas.LineTo(R.Right - 1, R.Bottom - 1);
+            Canvas.LineTo(R.Left, R.Bottom - 1);
+            R = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        }
     };
+    auto Bevel = [&](TBevelCut Cut) {
+        if (Cut == bvNone) return;
+        Frame(Cut == bvRaised ? clWhite : clGray, Cut == bvRaised ? clGray : clWhite, FBevelWidth);
+    };
+    if (FBorderStyle == pbsSingle) Frame(clBlack, clBlack, 1);
     Bevel(FBevelOuter);
+    Frame(FaceColor(), FaceColor(), FBorderWidth);
     Bevel(FBevelInner);
     if (!FCaption.empty()) {
         Canvas.Font = FFont;
@@ -62,6 +109,10 @@ bool TPanel::ReadProperty(TReader& R, const TLayoutProperty& P) {
     if (P.Name == "BevelOuter") SetBevelOuter(TBevelCut(R.Enum(P, {"bvNone", "bvLowered", "bvRaised"})));
     else if (P.Name == "BevelInner") SetBevelInner(TBevelCut(R.Enum(P, {"bvNone", "bvLowered", "bvRaised"})));
     else if (P.Name == "ParentColor") SetParentColor(R.Boolean(P));
+    else if (P.Name == "BevelWidth") SetBevelWidth(R.Integer(P));
+    else if (P.Name == "BorderWidth") SetBorderWidth(R.Integer(P));
+    else if (P.Name == "BorderStyle") SetBorderStyle(TPanelBorderStyle(R.Enum(P, {"bsNone", "bsSingle"})));
+    else if (P.Name == "FullRepaint") SetFullRepaint(R.Boolean(P));
     else return TCustomControl::ReadProperty(R, P);
     return true;
 }

@@ -66,8 +66,16 @@ constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_BASE = 0xB000;
+// Focus moved into (CM_ENTER) or out of (CM_EXIT) a windowed control within its form.
+constexpr uint32_t CM_ENTER = CM_BASE + 10;
+constexpr uint32_t CM_EXIT = CM_BASE + 11;
 constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 

@@ -59,6 +59,7 @@ void TWinControl::InsertControl(TControl* Control) {
         W->FWidget->setVisible(W->FVisible);
     }
     Control->RecordAnchorRef();
+    Control->AdoptParentFont();
     if (Control->Align() != alNone) AlignControls();
     Control->Invalidate();
 }
@@ -120,10 +121,48 @@ void TWinControl::SetColor(TColor Value) {
 }
 
 void TWinControl::SetFont(const TFont& Value) {
+    FParentFont = false;
     if (FFont == Value) return;
     FFont = Value;
     if (FWidget) FWidget->setFont(ToQFont(Value));
     Invalidate();
+    for (TControl* C : std::vector<TControl*>(FControls)) C->AdoptParentFont();
+}
+
+void TWinControl::BiDiModeChanged() {
+    if (!FWidget) return;
+    // Qt's layout direction passes on to child windows that set none of their own, as
+    // ParentBiDiMode does; reading right to left without the mirrored alignment is still
+    // laid out right to left.
+    if (FParentBiDiMode && FParent) FWidget->unsetLayoutDirection();
+    else FWidget->setLayoutDirection(BiDiMode() == bdLeftToRight || BiDiMode() == bdRightToLeftReadingOnly ? Qt::LeftToRight
+                                                                                                      : Qt::RightToLeft);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+    if (FTabStop == Value) return;
+    FTabStop = Value;
+    if (!FWidget) return;
+    Qt::FocusPolicy Policy = FWidget->focusPolicy();
+    FWidget->setFocusPolicy(Qt::FocusPolicy(Value ? Policy | Qt::TabFocus : Policy & ~Qt::TabFocus));
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_ENTER: DoEnter(); break;
+        case CM_EXIT: DoExit(); break;
+        default: TControl::WndProc(Message); break;
+    }
+}
+
+void TWinControl::DoEnter() {
+    const TNotifyEvent Handler = OnEnter;
+    if (Handler) Handler(this);
+}
+
+void TWinControl::DoExit() {
+    const TNotifyEvent Handler = OnExit;
+    if (Handler) Handler(this);
 }
 
 void TWinControl::Invalidate() {
@@ -227,7 +266,7 @@ void TWinControl::ClientResized() {
 void TWinControl::AlignControls() {
     if (FAligning) return;
     FAligning = true;
-    TRect Free = ClientRect();
+    TRect Free = AlignArea();
     auto Place = [](TControl* C, int L, int T, int W, int H) { C->SetBoundsFromParent(L, T, W, H); };
     for (TAlign Which : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* C : FControls) {
@@ -265,6 +304,8 @@ void TWinControl::ReadChild(TReader&, TComponent* Child) {
 bool TWinControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
     if (P.Name == "TabOrder") SetTabOrder(R.Integer(P));
     else if (P.Name == "TabStop") SetTabStop(R.Boolean(P));
+    else if (P.Name == "OnEnter") R.Method(P, [this](TNotifyEvent E) { OnEnter = std::move(E); });
+    else if (P.Name == "OnExit") R.Method(P, [this](TNotifyEvent E) { OnExit = std::move(E); });
     else return TControl::ReadProperty(R, P);
     return true;
 }

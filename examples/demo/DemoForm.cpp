@@ -24,10 +24,6 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     Bind(ErrorLabel, "ErrorLabel");
     Bind(SetSup, "SetSup");
 
-    SetSup->OnGetCardString = [](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); };
-    SetSup->OnGetCalibString = [this](TObject*, uint8_t Channel, bool& ItsAllBad) {
-        return CalibString(Channel, ItsAllBad);
-    };
     SetSup->OnStartButtonClick = [this](TObject* Sender) { SetSup->StartCalib(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
@@ -51,6 +47,14 @@ TNotifyEvent TDemoForm::FindMethod(const String& MethodName) {
     if (MethodName == "TechnicalSupport1Click") return [this](TObject* S) { TechnicalSupport1Click(S); };
     if (MethodName == "InputRangeChange") return [this](TObject* S) { InputRangeChange(S); };
     return nullptr;
+}
+
+std::any TDemoForm::FindEventHandler(const String& MethodName) {
+    if (MethodName == "SetSupGetCardString")
+        return TPCIEvent([](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); });
+    if (MethodName == "SetSupGetCalibString")
+        return TCalibEvent([this](TObject*, uint8_t Channel, bool& ItsAllBad) { return CalibString(Channel, ItsAllBad); });
+    return TForm::FindEventHandler(MethodName);
 }
 
 void TDemoForm::FormCreate(TObject*) {

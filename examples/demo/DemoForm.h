@@ -41,6 +41,8 @@ public:
     void InputRangeChange(TObject* Sender);
 
     TNotifyEvent FindMethod(const String& MethodName) override;
+    // The supporter's card and calibration handlers, which return values.
+    std::any FindEventHandler(const String& MethodName) override;
 
 private:
     template <class T>

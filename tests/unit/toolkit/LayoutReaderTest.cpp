@@ -89,6 +89,49 @@ const TErrorCase ErrorCases[] = {
      "  end\n"
      "end\n",
      4, "TPanel has no property Colour"},
+    // What a class does not publish stays refused: a radio panel shows no caption, a form
+    // takes no size limits from a layout, and a limit has four names only.
+    {"CaptionOfARadioPanel",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TRadioPanel\n"
+     "    Caption = 'x'\n"
+     "  end\n"
+     "end\n",
+     3, "TRadioPanel has no property Caption"},
+    {"ConstraintsOfAForm",
+     "object Root: TTestRoot\n"
+     "  Constraints.MinWidth = 10\n"
+     "end\n",
+     2, "TTestRoot has no property Constraints.MinWidth"},
+    {"UnknownConstraint",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    Constraints.MinDepth = 10\n"
+     "  end\n"
+     "end\n",
+     3, "TPanel has no property Constraints.MinDepth"},
+    {"HandlerOfAnotherKind",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    OnMouseDown = ItemClick\n"
+     "  end\n"
+     "end\n",
+     3, "the method ItemClick does not fit the event OnMouseDown"},
+    {"NegativeBevelWidth",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    BevelWidth = 0\n"
+     "  end\n"
+     "end\n",
+     3, "BevelWidth must lie between 1 and 32767 pixels, not 0"},
+    {"MaximumBelowMinimum",
+     "object Root: TTestRoot\n"
+     "  object Panel1: TPanel\n"
+     "    Constraints.MinWidth = 50\n"
+     "    Constraints.MaxWidth = 40\n"
+     "  end\n"
+     "end\n",
+     4, "A maximum size must not lie below the minimum"},
     {"WrongValueKind",
      "object Root: TTestRoot\n"
      "  object Panel1: TPanel\n"
