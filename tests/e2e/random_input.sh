@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Random pointer and keyboard actions in the real windows of the program and of the
+# demonstration, under Xvfb and openbox: moves, clicks, double and right clicks anywhere
+# in a window of the program, and keys (Tab, Enter, Esc, arrows, menu keys). Every run of
+# a program must end without a sanitizer report and without a crash. A program that ends
+# by itself with status 0 (a random Exit) is started again.
+#   random_input.sh SETTINGS DEMO DRIVER_FOLDER LOG_DIR [SECONDS [SEED]]
+# SECONDS per program (default 50, or KESTREL_RANDOM_SECONDS) and SEED (default 1, or
+# KESTREL_RANDOM_SEED) make a longer or another run by hand; the same seed gives the same
+# actions. The actions taken are written to LOG_DIR.
+set -uo pipefail
+settings=$1 demo=$2 driver=$3 logs=$4
+seconds=${5:-${KESTREL_RANDOM_SECONDS:-50}}
+seed=${6:-${KESTREL_RANDOM_SEED:-1}}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
+mkdir -p "$logs"
+RANDOM=$seed
+keys=(Escape Return Tab shift+Tab space Up Down Left Right alt+s alt+o alt+c alt+h a t n)
+
+fail() {
+    echo "FAIL: $* (seed $seed; actions and program output in $logs)" >&2
+    import -window root "$logs/failed.png" 2>/dev/null
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    exit 1
+}
+
+# What a sanitizer writes when it finds something.
+reported() { grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$1"; }
+
+# Starts NAME (settings or demo), waits for its main window; sets app, log and main_name.
+start_program() {
+    log="$logs/$1.$((++starts)).log"
+    if [ "$1" = demo ]; then
+        main_name="Setup Demonstration"
+        env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=1 "$demo" 2>"$log" &
+    else
+        main_name="Setup"
+        "$settings" 2>"$log" &
+    fi
+    app=$!
+    # A sanitizer build starts slowly; give it time.
+    wait_for_window "$main_name" 600 >/dev/null || fail "no window named \"$main_name\" appeared"
+}
+
+# The program ended: status 0 (a random Exit) is fine, anything else is a crash.
+ended() {
+    wait "$app"
+    local status=$?
+    app=
+    reported "$log" && fail "a sanitizer report (see $log)"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status (see $log)"
+}
+
+# One random action in a random window of the program.
+act() {
+    local windows w x y wx wy ww wh r
+    mapfile -t windows < <(program_windows)
+    [ ${#windows[@]} -gt 0 ] || return 0
+    w=${windows[RANDOM % ${#windows[@]}]}
+    read -r wx wy ww wh < <(xwininfo -id "$w" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }')
+    [ "${ww:-0}" -gt 0 ] && [ "${wh:-0}" -gt 0 ] || return 0
+    x=$((wx + RANDOM % ww)) y=$((wy + RANDOM % wh))
+    r=$((RANDOM % 100))
+    if [ $r -lt 40 ]; then
+        echo "move $x $y" >>"$actions"
+        xdotool mousemove "$x" "$y"
+    elif [ $r -lt 65 ]; then
+        echo "click $x $y" >>"$actions"
+        xdotool mousemove "$x" "$y" click 1
+    elif [ $r -lt 70 ]; then
+        echo "double click $x $y" >>"$actions"
+        xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1
+    elif [ $r -lt 75 ]; then
+        echo "right click $x $y" >>"$actions"
+        xdotool mousemove "$x" "$y" click 3
+    else
+        local key=${keys[RANDOM % ${#keys[@]}]}
+        echo "key $key" >>"$actions"
+        xdotool key "$key"
+    fi
+}
+
+# Random actions for the given seconds, starting the program again whenever it ends well.
+run_program() {
+    local name=$1 end=$((SECONDS + seconds)) count=0
+    actions="$logs/$name.actions"
+    : >"$actions"
+    start_program "$name"
+    while [ $SECONDS -lt $end ]; do
+        if ! kill -0 "$app" 2>/dev/null; then
+            echo "ended by itself; started again" >>"$actions"
+            ended
+            start_program "$name"
+        fi
+        act
+        count=$((count + 1))
+        sleep 0.02
+    done
+    # Closing boxes and menus with Esc, then Alt+F, E ends the program; a program held by
+    # something the keys cannot close is ended here, which is no failure of its own.
+    kill -0 "$app" 2>/dev/null || { ended; echo "$name: $count actions, seed $seed"; return; }
+    for _ in 1 2 3 4 5; do xdotool key Escape; sleep 0.2; done
+    if main=$(wait_for_window "$main_name" 10); then
+        activate "$main"
+        xdotool key alt+f
+        sleep 0.3
+        xdotool key e
+    fi
+    if wait_until 300 '! kill -0 "$app" 2>/dev/null'; then
+        ended
+    else
+        kill "$app"
+        wait "$app" 2>/dev/null
+        app=
+        reported "$log" && fail "a sanitizer report (see $log)"
+    fi
+    echo "$name: $count actions, seed $seed"
+}
+
+starts=0
+start_x_session 1280 1024 || fail "no X session"
+run_program settings
+run_program demo
+echo "PASS: no sanitizer report and no crash (logs in $logs)"
