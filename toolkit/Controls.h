@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
@@ -66,6 +67,10 @@ public:
     void Loaded() override;
     const String& Caption() const { return FCaption; }
     virtual void SetCaption(const String& Value);
+    // A short text that says what the control is; assistive technology reads it as the
+    // control's name.
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
     // Visible here and on every parent up to a shown form.
     virtual bool Showing() const;
 
@@ -94,6 +99,10 @@ public:
     TCanvas& Canvas() { return FCanvas; }
 
     virtual void Click();
+    // What the control is to assistive technology: role, name, description, the states
+    // only it knows, and what can be done to it. Asked only while something is asking.
+    virtual TAccessibleInfo DescribeAccessible();
+
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -134,6 +143,7 @@ protected:
     TColor FColor = clBtnFace;
     TFont FFont;
     String FCaption;
+    String FHint;
     TCanvas FCanvas;
     TAnchorRef FAnchorRef;
     bool FPressed = false;
@@ -173,7 +183,9 @@ public:
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int Value);
     bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool Value) { FTabStop = Value; }
+    // A control that paints itself takes the keyboard by Tab only as a tab stop; native
+    // controls keep their own rule.
+    void SetTabStop(bool Value);
     // Declared by a control that covers its whole area, so its parent's background need not
     // be drawn first.
     bool Opaque() const { return FOpaque; }

@@ -19,6 +19,7 @@ public:
     void SetParentColor(bool Value);
 
     void Paint(TCanvas& Canvas) override;
+    TAccessibleInfo DescribeAccessible() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 protected:

@@ -61,11 +61,13 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->RecordAnchorRef();
     if (Control->Align() != alNone) AlignControls();
     Control->Invalidate();
+    AccessibleChildAdded(Control);
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
     int I = IndexOfControl(Control);
     if (I < 0) return;
+    AccessibleChildRemoved(Control);
     Control->Invalidate();
     if (auto* CW = dynamic_cast<TControlWidget*>(ClientWidget())) CW->ForgetControl(Control);
     FControls.erase(FControls.begin() + I);
@@ -154,6 +156,11 @@ void TWinControl::SetTabOrder(int Value) {
     auto Order = [](const TWinControl* W) { return W->FTabOrder < 0 ? INT_MAX : W->FTabOrder; };
     std::stable_sort(Siblings.begin(), Siblings.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
     for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+    FTabStop = Value;
+    if (auto* W = dynamic_cast<TControlWidget*>(FWidget)) W->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TWinControl::PaintBackground(TCanvas& Canvas) {
