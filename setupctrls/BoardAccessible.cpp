@@ -40,7 +40,11 @@ TAccessibleInfo TBoardHighlight::DescribeAccessible() {
     // What the popup's text box says, or will say once the popup is built.
     if (FRadioPanel) {
         if (TMemo* Memo = FRadioPanel->GetLinkedMemo()) Info.Description = Memo->Text();
-        else Info.Description = FRadioPanel->Lines().Text();
+        else {
+            // As the text box will show it: lines apart, no break after the last.
+            Info.Description = FRadioPanel->Lines().Text();
+            if (!Info.Description.empty()) Info.Description.pop_back();
+        }
     }
     if (Pinned()) Info.States |= asChecked;
     Info.Actions.push_back({aaPress, [this] { Click(); }});
