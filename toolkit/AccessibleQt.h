@@ -58,7 +58,6 @@ public:
 
     QStringList actionNames() const override;
     void doAction(const QString& Name) override;
-    QStringList keyBindingsForAction(const QString& Name) const override;
 
 private:
     // Found again at every use: none once the control has gone.

@@ -114,7 +114,3 @@ void TWidgetAccessible::doAction(const QString& Name) {
     if (FKind != wkClientArea && RunAction(Describe(Control()), Name)) return;
     QAccessibleWidget::doAction(Name);
 }
-
-QStringList TWidgetAccessible::keyBindingsForAction(const QString& Name) const {
-    return QAccessibleWidget::keyBindingsForAction(Name);
-}

@@ -100,7 +100,8 @@ public:
 
     virtual void Click();
     // What the control is to assistive technology: role, name, description, the states
-    // only it knows, and what can be done to it. Asked only while something is asking.
+    // only it knows, and what can be done to it. Asked afresh at every question that
+    // assistive technology asks, and never otherwise.
     virtual TAccessibleInfo DescribeAccessible();
 
     TNotifyEvent OnClick;

@@ -70,6 +70,11 @@ def announced(kind, name, detail):
     return any(e == (kind, name, detail) for e in EVENTS)
 
 
+def last_focus():
+    focus = [name for kind, name, _ in EVENTS if kind == "focus:"]
+    return focus[-1] if focus else None
+
+
 def wait_announced(kind, name, detail):
     wait_for(f'the announcement {kind} {detail} of "{name}" (seen: {EVENTS[-12:]})',
              lambda: announced(kind, name, detail), timeout=20)
@@ -282,14 +287,17 @@ def check_demo(app):
         check(showing(jumper), f'the jumper "{name}" is not showing in the popup')
         check(actions(jumper) == ["Toggle"], f'the jumper "{name}" offers {actions(jumper)}, not Toggle')
     check(jumper_states(panel) == [True, False, False], f"the jumpers start as {jumper_states(panel)}")
-    # The popup gave its radio panel the keyboard: the mark stands on the closed jumper.
+    # The popup gave its radio panel the keyboard: the mark stands on the closed jumper,
+    # and that is the last word about the focus.
     wait_for('the keyboard mark on "±10 V"',
              lambda: states(fresh(jumpers["±10 V"])).contains(pyatspi.STATE_FOCUSED))
+    wait_for(f'the focus announced on "±10 V" last (seen: {EVENTS[-8:]})', lambda: last_focus() == "±10 V")
 
     do_action(jumpers["±5 V"], "Toggle")
     wait_for("the radio group to follow the toggle", lambda: jumper_states(panel) == [False, True, False])
     wait_announced("object:state-changed:checked", "±5 V", 1)
     wait_announced("object:state-changed:checked", "±10 V", 0)
+    wait_for('the keyboard mark to follow the toggle', lambda: last_focus() == "±5 V")
     wait_for("the popup to tell the new range",
              lambda: "Input range: -5 V to +5 V." in texts_below(fresh(popup)))
     # Toggling the closed jumper of a radio group changes nothing.
