@@ -6,7 +6,8 @@
 //
 // The implementation is split by concern: BoardHighlight.cpp (construction, looks and the
 // glow), HighlightPopup.cpp (hover, pin, popup), HighlightMenu.cpp (title and menu entry),
-// HighlightRadio.cpp (the radio-panel link).
+// HighlightRadio.cpp (the radio-panel link); BoardAccessible.cpp tells assistive technology
+// what it is, beside the other controls of the board view.
 
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
 
     void Click() override;
     void Paint(TCanvas& Canvas) override;
+    // A button named by the title without "&", described by the text its popup explains,
+    // checked while that popup is pinned; its press action is the click.
+    TAccessibleInfo DescribeAccessible() override;
     void WndProc(TMessage& Message) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
@@ -114,6 +118,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+
+    // The popup of this spot (this highlight's or a linked one's) is on screen and pinned.
+    bool Pinned();
+    // Tells assistive technology that this spot may have been pinned or unpinned.
+    void AnnouncePinned();
 
     std::unique_ptr<TBitmap> FNormalBuffer;
     std::unique_ptr<TBitmap> FHighlightBuffer;

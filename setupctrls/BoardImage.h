@@ -51,6 +51,8 @@ public:
 
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     void Paint(TCanvas& Canvas) override;
+    // An image, named by its hint.
+    TAccessibleInfo DescribeAccessible() override;
     void WndProc(TMessage& Message) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 

@@ -68,6 +68,7 @@ void TBoardHighlight::PinPopup() {
         SetMenuChecked(true);
     }
     WalkLinked([](TBoardHighlight* H) { H->RemoteClick(); });
+    AnnouncePinned();
 }
 
 void TBoardHighlight::RemoteClick() {
@@ -203,6 +204,7 @@ void TBoardHighlight::PopupClose(TObject*, TCloseAction&) {
     if (FPopupDialog) FPopupDialog->SetCloseOnLeave(false);
     ClearMouseInControl();
     if (Parent()) WalkLinked([](TBoardHighlight* H) { H->ClearMouseInControl(); });
+    AnnouncePinned();
 }
 
 void TBoardHighlight::ClearMouseInControl() {

@@ -1,5 +1,7 @@
 #include "setupctrls/RadioPanel.h"
 
+#include <algorithm>
+
 #include "setupctrls/TwoJumper.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/LayoutReader.h"
@@ -59,12 +61,98 @@ void TRadioPanel::AllOffExceptSender(TTwoJumper* Sender) {
     if (Changed && OnRadioChange) OnRadioChange(Sender);
 }
 
+std::vector<TTwoJumper*> TRadioPanel::Jumpers() const {
+    std::vector<TTwoJumper*> List;
+    for (int I = 0; I < ControlCount(); ++I)
+        if (Controls(I)->ClassName() == "TTwoJumper") List.push_back(static_cast<TTwoJumper*>(Controls(I)));
+    return List;
+}
+
+TTwoJumper* TRadioPanel::MarkedJumper() const {
+    const std::vector<TTwoJumper*> List = Jumpers();
+    if (List.empty()) return nullptr;
+    if (FMark >= 0 && FMark < int(List.size())) return List[FMark];
+    // Not yet placed (or its jumper has gone): where a radio group's keyboard starts.
+    for (TTwoJumper* J : List)
+        if (J->Closed()) return J;
+    return List.front();
+}
+
+void TRadioPanel::MarkJumper(TTwoJumper* Jumper) {
+    const std::vector<TTwoJumper*> List = Jumpers();
+    auto It = std::find(List.begin(), List.end(), Jumper);
+    if (It != List.end()) SetMark(int(It - List.begin()));
+}
+
+void TRadioPanel::SetMark(int Index) {
+    TTwoJumper* Old = MarkedJumper();
+    FMark = Index;
+    TTwoJumper* Now = MarkedJumper();
+    if (Now == Old || !Focused()) return;
+    Invalidate();
+    AccessibleFocusMoved(Now);
+}
+
+bool TRadioPanel::KeyDown(int Key) {
+    const std::vector<TTwoJumper*> List = Jumpers();
+    TTwoJumper* Marked = MarkedJumper();
+    if (!Marked) return false;
+    const int N = int(List.size());
+    const int At = int(std::find(List.begin(), List.end(), Marked) - List.begin());
+    switch (Key) {
+        case VK_LEFT:
+        case VK_UP: SetMark((At + N - 1) % N); return true;
+        case VK_RIGHT:
+        case VK_DOWN: SetMark((At + 1) % N); return true;
+        case VK_SPACE: Marked->Click(); return true;
+        default: return false;
+    }
+}
+
+void TRadioPanel::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_KEYDOWN:
+            if (KeyDown(int(Message.WParam))) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (TTwoJumper* Marked = MarkedJumper()) {
+                const std::vector<TTwoJumper*> List = Jumpers();
+                FMark = int(std::find(List.begin(), List.end(), Marked) - List.begin());
+                Invalidate();
+                AccessibleFocusMoved(Marked);
+            }
+            break;
+        case WM_KILLFOCUS:
+            if (MarkedJumper()) Invalidate();
+            break;
+        default: break;
+    }
+    TPanel::WndProc(Message);
+}
+
+void TRadioPanel::Loaded() {
+    TPanel::Loaded();
+    // Only a panel with jumpers has anything for the keyboard to do.
+    if (!Jumpers().empty()) SetTabStop(true);
+}
+
 void TRadioPanel::Paint(TCanvas& Canvas) {
     if (IsDesigning() && !FInitialized) {
         SetVisible(false);
         FInitialized = true;
     }
     TPanel::Paint(Canvas);
+    // The keyboard's mark: a dotted frame two pixels outside the jumper, where the jumper
+    // itself never paints.
+    if (TTwoJumper* Marked = Focused() ? MarkedJumper() : nullptr) {
+        const TRect B = Marked->BoundsRect();
+        Canvas.Pen = {clBlack, psDot, 1};
+        Canvas.Brush.Style = bsClear;
+        Canvas.Rectangle(B.Left - 2, B.Top - 2, B.Right + 2, B.Bottom + 2);
+    }
 }
 
 bool TRadioPanel::ReadProperty(TReader& R, const TLayoutProperty& P) {

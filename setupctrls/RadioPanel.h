@@ -2,6 +2,14 @@
 // TRadioPanel: the hidden panel that carries the content of a highlight's popup: a text
 // for the popup's text box and any jumpers. It moves into the popup when the popup is
 // built and stays there. With RadioEnabled its jumpers act as a radio group.
+//
+// The keyboard: a panel with jumpers is a tab stop, and while it has the keyboard a
+// dotted frame marks one of its jumpers. The arrow keys move the mark (left and up to the
+// previous jumper in child order, right and down to the next, round at the ends) and
+// Space clicks the marked jumper, as the pointer would. The mark starts on the closed
+// jumper, or the first, and follows the pointer's clicks.
+
+#include <vector>
 
 #include "toolkit/Classes.h"
 #include "toolkit/ExtCtrls.h"
@@ -38,11 +46,19 @@ public:
     // OnRadioChange with Sender. Sender need not be on the panel.
     void AllOffExceptSender(TTwoJumper* Sender);
 
+    // The jumper that Space clicks while the panel has the keyboard; none without jumpers.
+    TTwoJumper* MarkedJumper() const;
+    // Moves the mark to Jumper, one of this panel's; repaints and announces the move while
+    // the panel has the keyboard.
+    void MarkJumper(TTwoJumper* Jumper);
+
     TRadioPanelChangeEvent OnRadioChange;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
 
     void Paint(TCanvas& Canvas) override;
+    void WndProc(TMessage& Message) override;
+    void Loaded() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 protected:
@@ -51,6 +67,9 @@ protected:
 
 private:
     void LinkMemo(TMemo* Memo);
+    std::vector<TTwoJumper*> Jumpers() const;
+    bool KeyDown(int Key);
+    void SetMark(int Index);
 
     bool FRadioEnabled = false;
     TStringList FLines;
@@ -59,6 +78,9 @@ private:
     bool FInitialized = false;
     TAnchors FFAnchors = akLeft | akTop;
     bool FAnchorsSet = false;
+    // The marked jumper's place among the panel's jumpers; -1 until the panel first has
+    // the keyboard.
+    int FMark = -1;
 
     // The popup builder places the panel and links its text box.
     friend class TBoardHighlight;

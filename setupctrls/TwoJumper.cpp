@@ -25,6 +25,7 @@ void TTwoJumper::SetClosed(bool Value) {
     if (FClosed == Value) return;
     FClosed = Value;
     Invalidate();
+    AccessibleStateChanged(this, asChecked);
 }
 
 void TTwoJumper::SetBaseColor(TColor Value) {
@@ -60,6 +61,8 @@ void TTwoJumper::SetOrientation(TOrientationType Value) {
 
 void TTwoJumper::Click() {
     TWinControl* P = Parent();
+    // The keyboard's mark follows the pointer.
+    if (P && P->ClassName() == "TRadioPanel") static_cast<TRadioPanel*>(P)->MarkJumper(this);
     if (P && P->ClassName() == "TRadioPanel" && static_cast<TRadioPanel*>(P)->RadioEnabled()) {
         static_cast<TRadioPanel*>(P)->AllOffExceptSender(this);
     } else {

@@ -38,6 +38,9 @@ public:
 
     void Click() override;
     void Paint(TCanvas& Canvas) override;
+    // A toggle button, checked while closed, named by its hint or else by the label
+    // nearest to it on its parent; its toggle action is the click.
+    TAccessibleInfo DescribeAccessible() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <iostream>
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Forms.h"
 #include "toolkit/QtSupport.h"
 
@@ -44,6 +45,7 @@ void TApplication::Initialize() {
     FQtApp = std::make_unique<QApplication>(QtArgc, QtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
+    InstallAccessibility();
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      [this] { SafeCall([this] { Idle(); }); });
 }

@@ -25,6 +25,7 @@ public:
     void SetPanelText(int Index, const String& Text);
 
     void Paint(TCanvas& Canvas) override;
+    TAccessibleInfo DescribeAccessible() override;
 
 private:
     std::vector<TStatusPanel> FPanels;

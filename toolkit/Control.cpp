@@ -385,6 +385,7 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "Enabled") SetEnabled(R.Boolean(P));
     else if (N == "AutoSize") SetAutoSize(R.Boolean(P));
     else if (N == "Caption") SetCaption(R.Text(P));
+    else if (N == "Hint") SetHint(R.Text(P));
     else if (N == "Color") SetColor(R.Color(P));
     else if (N == "Anchors") SetAnchors(R.SetOf(P, {"akLeft", "akTop", "akRight", "akBottom"}));
     else if (N == "Align") SetAlign(TAlign(R.Enum(P, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})));

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -210,12 +211,6 @@ void TControlWidget::contextMenuEvent(QContextMenuEvent* Event) {
     if (!Menu) Event->ignore();
 }
 
-void TControlWidget::focusInEvent(QFocusEvent* Event) {
-    QWidget::focusInEvent(Event);
-    SafeCall([&] {
-        if (FControl && !FIsClient) NoteFocus(FControl);
-    });
-}
 
 void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     SafeCall([&] {
@@ -318,6 +313,60 @@ void TControlWidget::leaveEvent(QEvent*) {
         LeaveWindowlessChild();
         if (Self && FControl && !FIsClient) FControl->Perform(CM_MOUSELEAVE, 0, 0);
     });
+}
+
+namespace {
+
+// The virtual-key code of a Qt key, or 0 for a key no control of ours asks about.
+int VirtualKey(int Key) {
+    switch (Key) {
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        default: break;
+    }
+    if ((Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9)) return Key;
+    return 0;
+}
+
+TShiftState KeyShift(Qt::KeyboardModifiers M) {
+    TShiftState S = 0;
+    if (M & Qt::ShiftModifier) S |= ssShift;
+    if (M & Qt::AltModifier) S |= ssAlt;
+    if (M & Qt::ControlModifier) S |= ssCtrl;
+    return S;
+}
+
+}  // namespace
+
+void TControlWidget::keyPressEvent(QKeyEvent* Event) {
+    const int Key = VirtualKey(Event->key());
+    bool Used = false;
+    if (FControl && Key) SafeCall([&] { Used = FControl->Perform(WM_KEYDOWN, Key, KeyShift(Event->modifiers())) != 0; });
+    // What the control did not use goes on to the window (Enter and Esc to its buttons).
+    if (!Used) QWidget::keyPressEvent(Event);
+}
+
+void TControlWidget::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    QPointer<TControlWidget> Self(this);
+    SafeCall([&] {
+        if (FControl && !FIsClient) NoteFocus(FControl);
+    });
+    if (Self && FControl) SafeCall([&] { FControl->Perform(WM_SETFOCUS, 0, 0); });
+}
+
+void TControlWidget::focusOutEvent(QFocusEvent* Event) {
+    QWidget::focusOutEvent(Event);
+    if (FControl) SafeCall([&] { FControl->Perform(WM_KILLFOCUS, 0, 0); });
 }
 
 bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {

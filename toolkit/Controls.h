@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
@@ -84,6 +85,10 @@ public:
     void Loaded() override;
     const String& Caption() const { return FCaption; }
     virtual void SetCaption(const String& Value);
+    // A short text that says what the control is; assistive technology reads it as the
+    // control's name.
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
     // Visible here and on every parent up to a shown form.
     virtual bool Showing() const;
 
@@ -160,6 +165,12 @@ public:
     virtual void Click();
     // A second press of the left button soon after the first, on the same control.
     virtual void DblClick();
+
+    // What the control is to assistive technology: role, name, description, the states
+    // only it knows, and what can be done to it. Asked afresh at every question that
+    // assistive technology asks, and never otherwise.
+    virtual TAccessibleInfo DescribeAccessible();
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -212,6 +223,7 @@ protected:
     TColor FColor = clBtnFace;
     TFont FFont;
     String FCaption;
+    String FHint;
     TCanvas FCanvas;
     TAnchorRef FAnchorRef;
     bool FPressed = false;
@@ -262,6 +274,8 @@ public:
     void SetTabOrder(int Value);
     // A tab stop takes the keyboard when Tab or Shift+Tab reaches it.
     bool TabStop() const { return FTabStop; }
+    // A control that paints itself takes the keyboard by Tab only as a tab stop; native
+    // controls keep their own rule.
     void SetTabStop(bool Value);
     // Declared by a control that covers its whole area, so its parent's background need not
     // be drawn first.

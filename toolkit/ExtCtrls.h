@@ -33,6 +33,7 @@ public:
     void SetFullRepaint(bool Value) { FFullRepaint = Value; }
 
     void Paint(TCanvas& Canvas) override;
+    TAccessibleInfo DescribeAccessible() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 protected:

@@ -86,6 +86,7 @@ public:
 
     void WndProc(TMessage& Message) override;
     void Paint(TCanvas& Canvas) override;
+    TAccessibleInfo DescribeAccessible() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

@@ -33,6 +33,7 @@ public:
 
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     void Paint(TCanvas& Canvas) override;
+    TAccessibleInfo DescribeAccessible() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:

@@ -62,6 +62,12 @@ constexpr TColor clNone = TColor(0x1FFFFFFF);
 
 // Messages: the numbers our controls exchange through Perform / WndProc.
 constexpr uint32_t WM_ACTIVATE = 0x0006;
+constexpr uint32_t WM_SETFOCUS = 0x0007;
+constexpr uint32_t WM_KILLFOCUS = 0x0008;
+// A key went down: the first parameter is its virtual-key code (VK_...), the second the
+// shift state. A control that used the key sets Result to 1; otherwise the key goes on to
+// the form (Enter, Esc, Tab).
+constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -78,6 +84,18 @@ constexpr uint32_t CM_ENTER = CM_BASE + 10;
 constexpr uint32_t CM_EXIT = CM_BASE + 11;
 constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
+
+// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
 
 constexpr intptr_t WA_INACTIVE = 0;
 constexpr intptr_t WA_ACTIVE = 1;

@@ -62,11 +62,13 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->AdoptParentFont();
     if (Control->Align() != alNone) AlignControls();
     Control->Invalidate();
+    AccessibleChildAdded(Control);
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
     int I = IndexOfControl(Control);
     if (I < 0) return;
+    AccessibleChildRemoved(Control);
     Control->Invalidate();
     if (auto* CW = dynamic_cast<TControlWidget*>(ClientWidget())) CW->ForgetControl(Control);
     FControls.erase(FControls.begin() + I);
@@ -143,6 +145,9 @@ void TWinControl::SetTabStop(bool Value) {
     if (FTabStop == Value) return;
     FTabStop = Value;
     if (!FWidget) return;
+    // A control that paints itself takes the keyboard only as a tab stop; a native control
+    // keeps taking it by a click and gains or loses only the Tab key.
+    if (dynamic_cast<TControlWidget*>(FWidget)) return FWidget->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
     Qt::FocusPolicy Policy = FWidget->focusPolicy();
     FWidget->setFocusPolicy(Qt::FocusPolicy(Value ? Policy | Qt::TabFocus : Policy & ~Qt::TabFocus));
 }
@@ -194,6 +199,7 @@ void TWinControl::SetTabOrder(int Value) {
     std::stable_sort(Siblings.begin(), Siblings.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
     for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
 }
+
 
 void TWinControl::PaintBackground(TCanvas& Canvas) {
     Canvas.Brush.Color = FColor;

@@ -66,6 +66,11 @@ void MouseRelease(QWidget* Widget, int X, int Y) {
     QTest::mouseRelease(Widget, Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));
 }
 
+void KeyClick(QWidget* Widget, int Key, bool Shift) {
+    QWidget* Target = Widget->window()->focusWidget();
+    QTest::keyClick(Target ? Target : Widget, Qt::Key(Key), Shift ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
 void MouseClick(QWidget* Widget, int X, int Y) {
     MousePress(Widget, X, Y);
     MouseRelease(Widget, X, Y);

@@ -39,3 +39,6 @@ void MousePress(QWidget* Widget, int X, int Y);
 void MouseRelease(QWidget* Widget, int X, int Y);
 void MouseClick(QWidget* Widget, int X, int Y);
 QWidget* WidgetOf(TWinControl* Control);
+// A real key press and release through Qt, to the widget with the keyboard in Widget's
+// window; Key is a Qt key code, Shift true for Shift held down.
+void KeyClick(QWidget* Widget, int Key, bool Shift = false);

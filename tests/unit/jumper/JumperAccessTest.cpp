@@ -1,0 +1,253 @@
+// The board view without the pointer: jumpers set with the keyboard on the radio panel of
+// a highlight's popup, and the board, the highlight and the jumpers as assistive
+// technology finds them through Qt's accessibility interfaces.
+
+#include <QAccessible>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "setupctrls/SetupCtrls.h"
+#include "tests/unit/common/TestSupport.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+class TRangeForm : public TForm {
+public:
+    using TForm::TForm;
+    String ClassName() const override { return "TRangeForm"; }
+    std::vector<String> RadioChanges;
+    TNotifyEvent FindMethod(const String& Name) override {
+        if (Name == "RangeChange")
+            return [this](TObject* Sender) { RadioChanges.push_back(static_cast<TComponent*>(Sender)->Name()); };
+        return nullptr;
+    }
+};
+
+// Three jumpers over three labels; the second jumper has a hint of its own.
+const char* const Layout = R"(object RangeForm: TRangeForm
+  Caption = 'Range'
+  ClientWidth = 500
+  ClientHeight = 400
+  object Board: TBoardImage
+    Left = 10
+    Top = 10
+    Hint = 'The card'
+    Picture.Data = resource 'board.jpg'
+    object RangeHighlight: TBoardHighlight
+      Left = 20
+      Top = 20
+      Width = 60
+      Height = 60
+      RadioPanel = RangePanel
+      Title = '&Input Range'
+    end
+  end
+  object RangePanel: TRadioPanel
+    Left = 40
+    Top = 300
+    Width = 150
+    Height = 50
+    RadioEnabled = True
+    OnRadioChange = RangeChange
+    Lines.Strings = (
+      'Close one jumper.'
+      'Then close the popup.')
+    object J1: TTwoJumper
+      Left = 4
+      Top = 6
+    end
+    object J2: TTwoJumper
+      Left = 54
+      Top = 6
+      Hint = 'Five volts'
+    end
+    object J3: TTwoJumper
+      Left = 104
+      Top = 6
+    end
+    object L1: TLabel
+      Left = 0
+      Top = 28
+      Width = 42
+      AutoSize = False
+      Caption = '&Wide'
+    end
+    object L2: TLabel
+      Left = 50
+      Top = 28
+      Width = 42
+      AutoSize = False
+      Caption = 'Narrow'
+    end
+    object L3: TLabel
+      Left = 100
+      Top = 28
+      Width = 42
+      AutoSize = False
+      Caption = 'Unipolar'
+    end
+  end
+end
+)";
+
+class TJumperAccess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterComponentClass<TLabel>("TLabel");
+        Form.LoadLayoutText(Layout);
+        Board = dynamic_cast<TBoardImage*>(Form.FindComponent("Board"));
+        H = dynamic_cast<TBoardHighlight*>(Form.FindComponent("RangeHighlight"));
+        Panel = dynamic_cast<TRadioPanel*>(Form.FindComponent("RangePanel"));
+        for (int I = 0; I < 3; ++I) J[I] = dynamic_cast<TTwoJumper*>(Form.FindComponent("J" + std::to_string(I + 1)));
+        ASSERT_TRUE(Board && H && Panel && J[0] && J[1] && J[2]);
+        Form.Show();
+        ASSERT_TRUE(WaitUntil([&] { return Form.PaintedOnce(); }));
+        SurfacePixel(Board, 0, 0);
+    }
+
+    // The popup opens as the pointer would open it, and gives its panel the keyboard.
+    void OpenPopup() {
+        MouseMove(WidgetOf(Board), H->Left() + 30, H->Top() + 30);
+        ASSERT_NE(H->PopupDialog(), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return Panel->Focused(); })) << "the popup gives its radio panel the keyboard";
+    }
+
+    void Key(int QtKey, bool Shift = false) { KeyClick(WidgetOf(Panel), QtKey, Shift); }
+
+    // Black dots on the frame two pixels outside each jumper, where only the mark draws.
+    std::vector<int> MarkDots() {
+        const QImage Shown = WidgetOf(Panel)->grab().toImage();
+        std::vector<int> Dots;
+        for (TTwoJumper* Jumper : J) {
+            const TRect B = Jumper->BoundsRect();
+            const QRect Frame(B.Left - 2, B.Top - 2, B.Width() + 4, B.Height() + 4);
+            int N = 0;
+            for (int X = Frame.left(); X <= Frame.right(); ++X)
+                for (int Y = Frame.top(); Y <= Frame.bottom(); ++Y) {
+                    const bool OnFrame = X == Frame.left() || X == Frame.right() || Y == Frame.top() || Y == Frame.bottom();
+                    if (OnFrame && Shown.valid(X, Y) && (Shown.pixel(X, Y) & 0xFFFFFF) == 0) ++N;
+                }
+            Dots.push_back(N);
+        }
+        return Dots;
+    }
+    // The jumper that shows the mark, or -1; fails on more than one.
+    int MarkShown() {
+        int Marked = -1;
+        const auto Dots = MarkDots();
+        for (int I = 0; I < 3; ++I)
+            if (Dots[I] >= 8) {
+                EXPECT_EQ(Marked, -1) << "two jumpers show the mark";
+                Marked = I;
+            } else {
+                EXPECT_EQ(Dots[I], 0) << "jumper " << I + 1 << " shows stray dots around it";
+            }
+        return Marked;
+    }
+    std::vector<bool> States() const { return {J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}; }
+
+    QAccessibleInterface* Jumper(int I) {
+        QAccessibleInterface* P = QAccessible::queryAccessibleInterface(Panel->Widget());
+        return P ? P->child(Panel->IndexOfControl(J[I])) : nullptr;
+    }
+
+    TRangeForm Form{nullptr};
+    TBoardImage* Board = nullptr;
+    TBoardHighlight* H = nullptr;
+    TRadioPanel* Panel = nullptr;
+    TTwoJumper* J[3] = {};
+};
+
+TEST_F(TJumperAccess, ArrowsMoveTheMarkAndSpaceClicksTheMarkedJumper) {
+    J[1]->SetClosed(true);
+    OpenPopup();
+    struct TStep {
+        const char* Keys;
+        int Key;
+        bool Shift;
+        int Mark;  // the jumper the mark stands on, -1 for none
+        std::vector<bool> Closed;
+        std::vector<String> RadioChanges;  // all so far
+    };
+    const std::vector<String> None, Third{"J3"}, ThirdFirst{"J3", "J1"};
+    const TStep Steps[] = {
+        {"(the popup opens)", 0, false, 1, {false, true, false}, None},
+        {"Right", Qt::Key_Right, false, 2, {false, true, false}, None},
+        {"Space", Qt::Key_Space, false, 2, {false, false, true}, Third},
+        {"Space again", Qt::Key_Space, false, 2, {false, false, true}, Third},
+        {"Down, round the end", Qt::Key_Down, false, 0, {false, false, true}, Third},
+        {"Up, round the start", Qt::Key_Up, false, 2, {false, false, true}, Third},
+        {"Left", Qt::Key_Left, false, 1, {false, false, true}, Third},
+        {"Left", Qt::Key_Left, false, 0, {false, false, true}, Third},
+        {"Space", Qt::Key_Space, false, 0, {true, false, false}, ThirdFirst},
+        {"Tab, away from the panel", Qt::Key_Tab, false, -1, {true, false, false}, ThirdFirst},
+        {"Shift+Tab, back", Qt::Key_Tab, true, 0, {true, false, false}, ThirdFirst},
+    };
+    for (const TStep& S : Steps) {
+        if (S.Key) Key(S.Key, S.Shift);
+        ProcessEvents();
+        EXPECT_EQ(MarkShown(), S.Mark) << "after " << S.Keys;
+        EXPECT_EQ(States(), S.Closed) << "after " << S.Keys;
+        EXPECT_EQ(Form.RadioChanges, S.RadioChanges) << "after " << S.Keys;
+        for (int I = 0; I < 3; ++I)
+            EXPECT_EQ(Jumper(I)->state().focused, I == S.Mark) << "jumper " << I + 1 << " after " << S.Keys;
+    }
+}
+
+TEST_F(TJumperAccess, TheMarkFollowsThePointersClick) {
+    OpenPopup();
+    EXPECT_EQ(MarkShown(), 0) << "with no jumper closed, the mark starts on the first";
+    MouseClick(WidgetOf(Panel), J[2]->Left() + 17, J[2]->Top() + 9);
+    ProcessEvents();
+    EXPECT_EQ(MarkShown(), 2);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(TJumperAccess, TheBoardAndItsHighlightAsAssistiveTechnologyFindsThem) {
+    QAccessibleInterface* B = QAccessible::queryAccessibleInterface(Board->Widget());
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->role(), QAccessible::Graphic);
+    EXPECT_EQ(B->text(QAccessible::Name), "The card");
+    ASSERT_EQ(B->childCount(), 1);
+    QAccessibleInterface* A = B->child(0);
+    EXPECT_EQ(A->role(), QAccessible::Button);
+    EXPECT_EQ(A->text(QAccessible::Name), "Input Range");
+    EXPECT_EQ(A->text(QAccessible::Description), "Close one jumper.\nThen close the popup.");
+    EXPECT_FALSE(A->state().checked);
+
+    // Pressed through its action, as by a click: the popup opens pinned.
+    A->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(H->PopupDialog(), nullptr);
+    EXPECT_TRUE(H->PopupDialog()->Visible());
+    EXPECT_TRUE(H->PopupPermanent());
+    EXPECT_TRUE(A->state().checked) << "checked while its popup is pinned";
+    Panel->GetLinkedMemo()->SetText("Range set.");
+    EXPECT_EQ(A->text(QAccessible::Description), "Range set.") << "the popup's text, once there is one";
+    H->PopupDialog()->Close();
+    EXPECT_FALSE(A->state().checked) << "not once its popup has closed";
+}
+
+TEST_F(TJumperAccess, JumpersAreNamedAndToggledAsTheUserSeesThem) {
+    OpenPopup();
+    const char* const Names[] = {"Wide", "Five volts", "Unipolar"};
+    for (int I = 0; I < 3; ++I) {
+        QAccessibleInterface* A = Jumper(I);
+        ASSERT_NE(A, nullptr);
+        EXPECT_EQ(A->role(), QAccessible::CheckBox) << "jumper " << I + 1;
+        EXPECT_EQ(A->text(QAccessible::Name), Names[I]) << "the hint, or else the nearest label";
+        EXPECT_EQ(A->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    }
+    Jumper(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+    Jumper(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false})) << "the radio group follows";
+    EXPECT_EQ(Form.RadioChanges, (std::vector<String>{"J3", "J2"}));
+    for (int I = 0; I < 3; ++I) EXPECT_EQ(Jumper(I)->state().checked, I == 1) << "checked while closed";
+}
+
+}  // namespace
