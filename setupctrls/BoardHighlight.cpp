@@ -46,14 +46,22 @@ struct TGlowPoint {
 // is rounded to single precision on assignment, so the result does not depend on how wide
 // the processor computes. The geometry is the same for every look, so it is worked out once.
 std::vector<TGlowPoint> GlowMap(int LastX, int LastY) {
-    std::vector<TGlowPoint> Points;
     const float SX = static_cast<float>(2.0 / LastX);
     const float SY = static_cast<float>(2.0 / LastY);
+    // u² depends on the column only: worked out once per column, not once per pixel.
+    std::vector<double> USquared(LastX + 1);
+    for (int X = 0; X <= LastX; ++X) {
+        const float U = static_cast<float>(static_cast<double>(X) * SX - 1.0);
+        USquared[X] = static_cast<double>(U) * U;
+    }
+    std::vector<TGlowPoint> Points;
+    // The ellipse fills π/4 of its box.
+    Points.reserve(size_t(LastX + 1) * size_t(LastY + 1) * 4 / 5);
     for (int Y = 0; Y <= LastY; ++Y) {
         const float V = static_cast<float>(static_cast<double>(Y) * SY - 1.0);
+        const double VSquared = static_cast<double>(V) * V;
         for (int X = 0; X <= LastX; ++X) {
-            const float U = static_cast<float>(static_cast<double>(X) * SX - 1.0);
-            const float D = static_cast<float>(static_cast<double>(U) * U + static_cast<double>(V) * V);
+            const float D = static_cast<float>(USquared[X] + VSquared);
             if (!(D < 1.0f)) continue;
             if (D < 0.5929f) {
                 Points.push_back({X, Y, 0.16f, false});
@@ -135,15 +143,16 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
         float Alpha;
         bool WhiteCrest;
     };
+    const TPass Passes[] = {{FNormalBuffer.get(), FNormalAlpha, false},
+                            {FHighlightBuffer.get(), FHighlightAlpha, true},
+                            {FActiveBuffer.get(), FActiveAlpha, false}};
+    // Each look starts as the device pixels beneath the highlight, so that on a screen of
+    // higher density the ring is drawn at the resolution of the photograph beneath it.
+    for (const TPass& P : Passes) P.Buffer->CopyFrom(Surface, Rect(0, 0, W, H));
     // The same as DrawGlow on each buffer, with the ring's geometry worked out once.
-    const std::vector<TGlowPoint> Ring = W >= 2 && H >= 2 ? GlowMap(W - 1, H - 1) : std::vector<TGlowPoint>();
-    for (TPass P : {TPass{FNormalBuffer.get(), FNormalAlpha, false}, TPass{FHighlightBuffer.get(), FHighlightAlpha, true},
-                    TPass{FActiveBuffer.get(), FActiveAlpha, false}}) {
-        P.Buffer->SetSize(W, H);
-        if (W <= 0 || H <= 0) continue;
-        P.Buffer->Canvas().CopyRect(Rect(0, 0, W, H), Surface, Rect(0, 0, W, H));
-        ApplyGlow(P.Buffer, Ring, P.Alpha, FGlowColor, P.WhiteCrest);
-    }
+    const int LastX = FNormalBuffer->PixelWidth() - 1, LastY = FNormalBuffer->PixelHeight() - 1;
+    const std::vector<TGlowPoint> Ring = LastX >= 1 && LastY >= 1 ? GlowMap(LastX, LastY) : std::vector<TGlowPoint>();
+    for (const TPass& P : Passes) ApplyGlow(P.Buffer, Ring, P.Alpha, FGlowColor, P.WhiteCrest);
 }
 
 void TBoardHighlight::Initialize(TCanvas& Surface) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimer>
+#include <cmath>
 
 #include "toolkit/Controls.h"
 #include "toolkit/QtSupport.h"
@@ -61,39 +62,30 @@ bool TControlWidget::event(QEvent* Event) {
 
 void TControlWidget::paintEvent(QPaintEvent* Event) {
     if (!FControl) return;
-    const QRect R = Event->rect();
-    if (!FControl->HasWindowlessChildren()) {
-        // Nothing reads back what is drawn: paint straight into the window.
-        FSurface = QImage();
-        SafeCall([&] { FControl->PaintWindow(*this, nullptr, FromQRect(R)); });
-        return;
-    }
-    // Windowless children may read back what lies beneath them, so they are painted on a
-    // surface that always holds the whole picture: in full when it is new, afterwards only
-    // where the window needs painting.
-    QRect Area = R;
-    if (FSurface.size() != size()) {
-        FSurface = QImage(size(), QImage::Format_RGB32);
-        if (FSurface.isNull()) return;
-        Area = rect();
-    }
-    SafeCall([&] { FControl->PaintWindow(FSurface, &FSurface, FromQRect(Area)); });
     QPainter P(this);
-    P.drawImage(R, FSurface, R);
+    SafeCall([&] { FControl->PaintWindow(P, FromQRect(Event->rect())); });
 }
 
-TControl* TControlWidget::TargetAt(QPoint P) const {
+TPoint TControlWidget::PixelAt(QPointF Position) const {
+    // A control covers the device pixels whose centres lie inside it; the pointer stands on
+    // one device pixel, whose centre is half a device pixel further on. The allowance keeps
+    // a centre exactly on an edge from being lost to rounding, as in the drawing.
+    const double Half = 0.5 / devicePixelRatioF() + 1e-7;
+    return {int(std::floor(Position.x() + Half)), int(std::floor(Position.y() + Half))};
+}
+
+TControl* TControlWidget::TargetAt(TPoint P) const {
     if (!FControl) return nullptr;
     // Windowless children, topmost first; windowed children get their own events.
     for (int I = FControl->ControlCount() - 1; I >= 0; --I) {
         TControl* C = FControl->Controls(I);
         if (dynamic_cast<TWinControl*>(C)) continue;
-        if (C->Visible() && C->BoundsRect().Contains({P.x(), P.y()})) return C;
+        if (C->Visible() && C->BoundsRect().Contains(P)) return C;
     }
     return FControl;
 }
 
-void TControlWidget::TrackHover(QPoint P) {
+void TControlWidget::TrackHover(TPoint P) {
     TControl* Now = TargetAt(P);
     if (Now == FControl) Now = nullptr;
     if (Now == FMouseControl) return;
@@ -109,8 +101,8 @@ void TControlWidget::TrackHover(QPoint P) {
 }
 
 void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event) {
-    QPoint P = Event->position().toPoint();
-    int X = P.x(), Y = P.y();
+    const TPoint P = PixelAt(Event->position());
+    int X = P.X, Y = P.Y;
     if (Target != FControl) {
         X -= Target->Left();
         Y -= Target->Top();
@@ -123,7 +115,7 @@ void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton) return QWidget::mousePressEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = TargetAt(Event->position().toPoint());
+        TControl* Target = TargetAt(PixelAt(Event->position()));
         if (!Target || !Target->Enabled()) return;
         FCapture = Target;
         SendMouse(Target, WM_LBUTTONDOWN, Event);
@@ -139,7 +131,7 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        TControl* Target = FCapture ? FCapture : TargetAt(PixelAt(Event->position()));
         FCapture = nullptr;
         if (Target) SendMouse(Target, WM_LBUTTONUP, Event);
     });
@@ -149,9 +141,9 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
-        if (!FCapture) TrackHover(Event->position().toPoint());
+        if (!FCapture) TrackHover(PixelAt(Event->position()));
         if (!Self || !FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        TControl* Target = FCapture ? FCapture : TargetAt(PixelAt(Event->position()));
         if (Target) SendMouse(Target, WM_MOUSEMOVE, Event);
     });
 }
@@ -192,7 +184,7 @@ void TControlWidget::ResumeAfterPopup() {
         if (!FControl) return;
         const QPoint Global = QCursor::pos();
         QWidget* At = QApplication::widgetAt(Global);
-        if (At == this) return TrackHover(mapFromGlobal(Global));
+        if (At == this) return TrackHover(PixelAt(mapFromGlobal(QPointF(Global))));
         QPointer<TControlWidget> Self(this);
         LeaveWindowlessChild();
         if (Self && FControl && !FIsClient && !isAncestorOf(At)) FControl->Perform(CM_MOUSELEAVE, 0, 0);
@@ -217,7 +209,7 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
         if (FPopupGrab) {
             // Back from a menu: this control was never told that the pointer left.
             FPopupGrab = false;
-            return TrackHover(Event->position().toPoint());
+            return TrackHover(PixelAt(Event->position()));
         }
         QPointer<TControlWidget> Self(this);
         LeaveParentsWindowlessChild(this);
@@ -225,7 +217,7 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
         // A form hears of the pointer from its frame window; its client area only tracks
         // the windowless children.
         if (!FIsClient) FControl->Perform(CM_MOUSEENTER, 0, 0);
-        if (Self && FControl) TrackHover(Event->position().toPoint());
+        if (Self && FControl) TrackHover(PixelAt(Event->position()));
     });
 }
 
