@@ -235,14 +235,14 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     int X0, Y0;
     const QImage* From = Source.Readable(X0, Y0);
     if (!From) return;
-    const TRect S = Source.PixelRect(SourceRect);
-    // A copy of its own: the source may be the very surface drawn on.
-    QImage Piece = From->copy(ToQRect(S).translated(-X0, -Y0));
-    Piece.setDevicePixelRatio(1.0);
+    const QRect S = ToQRect(Source.PixelRect(SourceRect)).translated(-X0, -Y0);
+    // A bitmap copied onto itself needs a copy of the piece first.
+    QImage Piece = From == FSurface ? From->copy(S) : QImage();
     const TRect D = PixelRect(Dest);
     PaintInPixels([&](QPainter& P) {
         P.setCompositionMode(QPainter::CompositionMode_Source);
-        P.drawImage(ToQRect(D), Piece);
+        if (Piece.isNull()) P.drawImage(ToQRect(D), *From, S);
+        else P.drawImage(ToQRect(D), Piece, Piece.rect());
     });
 }
 

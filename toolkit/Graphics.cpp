@@ -142,18 +142,22 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& R) const { Canvas.DrawImage(R, 
 TJpegImage::TJpegImage() : FImage(std::make_unique<QImage>()) {}
 TJpegImage::~TJpegImage() = default;
 TJpegImage::TJpegImage(const TJpegImage& Other)
-    : TGraphic(), FImage(std::make_unique<QImage>(*Other.FImage)), FData(Other.FData) {
+    : TGraphic(), FImage(std::make_unique<QImage>(*Other.FImage)) {
     FTransparent = Other.FTransparent;
 }
 
 void TJpegImage::LoadFromBytes(std::span<const uint8_t> Data) {
     TDecodedJpeg D = DecodeJpeg(Data.data(), Data.size());
-    QImage Img(D.Width, D.Height, QImage::Format_RGB32);
-    if (Img.isNull()) throw EOutOfResources("Not enough memory for the JPEG image");
-    for (int Y = 0; Y < D.Height; ++Y)
-        std::memcpy(Img.scanLine(Y), D.Pixels.data() + size_t(Y) * D.Width * 4, size_t(D.Width) * 4);
+    // The decoded rows become the image's own, without a copy: blue, green, red and an
+    // opaque fourth byte are what a 32-bit image holds.
+    auto* Rows = new std::vector<uint8_t>(std::move(D.Pixels));
+    QImage Img(Rows->data(), D.Width, D.Height, qsizetype(D.Width) * 4, QImage::Format_RGB32,
+               [](void* Info) { delete static_cast<std::vector<uint8_t>*>(Info); }, Rows);
+    if (Img.isNull()) {
+        delete Rows;
+        throw EOutOfResources("Not enough memory for the JPEG image");
+    }
     *FImage = std::move(Img);
-    FData.assign(Data.begin(), Data.end());
     Changed();
 }
 

@@ -228,7 +228,7 @@ private:
     TCanvas FCanvas;
 };
 
-// A JPEG picture, decoded once when loaded; keeps the file's bytes.
+// A JPEG picture, decoded once when loaded; copies share the decoded pixels.
 class TJpegImage : public TGraphic {
 public:
     TJpegImage();
@@ -245,7 +245,6 @@ public:
 
 private:
     std::unique_ptr<QImage> FImage;
-    std::vector<uint8_t> FData;
 };
 
 // Holds one graphic (or none) and reports every change.
