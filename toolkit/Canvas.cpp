@@ -11,10 +11,10 @@ namespace {
 
 QTransform ToQTransform(const TPixelMap& M) { return QTransform(M.Scale, 0, 0, M.Scale, M.DX, M.DY); }
 
-// The first device pixel whose centre lies at or after the logical coordinate V. The small
-// allowance keeps a centre that lands exactly on an edge from being lost to rounding in
-// products such as 224 · 1.5.
-int FirstPixelFrom(double V) { return int(std::ceil(V - 0.5 - 1e-9)); }
+// The first device pixel whose centre lies after the device coordinate V: a rectangle covers
+// the pixels whose centres lie after its first edge and up to its second, as Qt's raster
+// engine fills one (it rounds halves up).
+int FirstPixelFrom(double V) { return int(std::floor(V + 0.5)); }
 
 QPen MakePen(const TPen& Pen) {
     if (Pen.Style == psClear) return QPen(Qt::NoPen);
@@ -63,7 +63,8 @@ void TCanvas::Bind(QImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& 
     FSurface = Surface;
     FPainter = nullptr;
     FBeneath = nullptr;
-    FWorld = {};
+    // The bitmap's painter already scales by its ratio; what remains is the sub-pixel offset.
+    FWorld = {1.0, Pixels.DX / Pixels.Scale, Pixels.DY / Pixels.Scale};
     FPixels = Pixels;
     FOrigin = Origin;
     FClip = Clip;

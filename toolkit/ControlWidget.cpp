@@ -67,11 +67,13 @@ void TControlWidget::paintEvent(QPaintEvent* Event) {
 }
 
 TPoint TControlWidget::PixelAt(QPointF Position) const {
-    // A control covers the device pixels whose centres lie inside it; the pointer stands on
-    // one device pixel, whose centre is half a device pixel further on. The allowance keeps
-    // a centre exactly on an edge from being lost to rounding, as in the drawing.
-    const double Half = 0.5 / devicePixelRatioF() + 1e-7;
-    return {int(std::floor(Position.x() + Half)), int(std::floor(Position.y() + Half))};
+    // The pointer stands on one device pixel, whose centre lies half a device pixel further
+    // on. A control covers the device pixels whose centres lie after its left edge and not
+    // after its right one (PixelsCovered), so that centre belongs to the logical pixel
+    // ending at or after it. The allowance keeps a centre that lies exactly on an edge on
+    // the side where it is drawn, whatever the rounding of the division behind Position.
+    const double Half = 0.5 / devicePixelRatioF() - 1e-7;
+    return {int(std::ceil(Position.x() + Half)) - 1, int(std::ceil(Position.y() + Half)) - 1};
 }
 
 TControl* TControlWidget::TargetAt(TPoint P) const {

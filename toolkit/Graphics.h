@@ -63,7 +63,8 @@ struct TPixelMap {
     double DX = 0.0, DY = 0.0;
 };
 
-// The device pixels that R covers under Map: those whose centres lie inside it.
+// The device pixels that R covers under Map: those whose centres lie after its left (top)
+// edge and not after its right (bottom) one, the pixels Qt fills for it.
 TRect PixelsCovered(const TPixelMap& Map, const TRect& R);
 
 // Draws on a bitmap, or on a window during its paint, with an origin and a clip, so a
@@ -125,8 +126,7 @@ public:
     // Toolkit use: ends the bitmap painter, before the bitmap's pixels are read or written
     // directly.
     void EndDrawing() const;
-    // Toolkit use: the device pixels that R (in the canvas's coordinates) covers, those whose
-    // centres lie inside it.
+    // Toolkit use: the device pixels that R (in the canvas's coordinates) covers.
     TRect PixelRect(const TRect& R) const;
     const TPixelMap& PixelMap() const { return FPixels; }
     // Toolkit use: draws an image scaled into R, within the clip.
