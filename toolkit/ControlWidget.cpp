@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "toolkit/Controls.h"
+#include "toolkit/PointerPosition.h"
 #include "toolkit/QtSupport.h"
 
 namespace {
@@ -66,7 +67,8 @@ void TControlWidget::paintEvent(QPaintEvent* Event) {
     SafeCall([&] { FControl->PaintWindow(P, FromQRect(Event->rect())); });
 }
 
-TPoint TControlWidget::PixelAt(QPointF Position) const {
+TPoint TControlWidget::PixelAt(QPointF Reported) const {
+    const QPointF Position = ExactPointerPosition(this, Reported);
     // The pointer stands on one device pixel, whose centre lies half a device pixel further
     // on. A control covers the device pixels whose centres lie after its left edge and not
     // after its right one (PixelsCovered), so that centre belongs to the logical pixel
@@ -102,8 +104,7 @@ void TControlWidget::TrackHover(TPoint P) {
     setCursor(ToQCursor(Shape->Cursor() == crDefault ? FControl->Cursor() : Shape->Cursor()));
 }
 
-void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event) {
-    const TPoint P = PixelAt(Event->position());
+void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event, TPoint P) {
     int X = P.X, Y = P.Y;
     if (Target != FControl) {
         X -= Target->Left();
@@ -117,10 +118,11 @@ void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton) return QWidget::mousePressEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = TargetAt(PixelAt(Event->position()));
+        const TPoint P = PixelAt(Event->position());
+        TControl* Target = TargetAt(P);
         if (!Target || !Target->Enabled()) return;
         FCapture = Target;
-        SendMouse(Target, WM_LBUTTONDOWN, Event);
+        SendMouse(Target, WM_LBUTTONDOWN, Event, P);
     });
 }
 
@@ -133,9 +135,10 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(PixelAt(Event->position()));
+        const TPoint P = PixelAt(Event->position());
+        TControl* Target = FCapture ? FCapture : TargetAt(P);
         FCapture = nullptr;
-        if (Target) SendMouse(Target, WM_LBUTTONUP, Event);
+        if (Target) SendMouse(Target, WM_LBUTTONUP, Event, P);
     });
 }
 
@@ -143,10 +146,11 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
-        if (!FCapture) TrackHover(PixelAt(Event->position()));
+        const TPoint P = PixelAt(Event->position());
+        if (!FCapture) TrackHover(P);
         if (!Self || !FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(PixelAt(Event->position()));
-        if (Target) SendMouse(Target, WM_MOUSEMOVE, Event);
+        TControl* Target = FCapture ? FCapture : TargetAt(P);
+        if (Target) SendMouse(Target, WM_MOUSEMOVE, Event, P);
     });
 }
 

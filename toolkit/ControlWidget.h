@@ -38,8 +38,9 @@ protected:
     void leaveEvent(QEvent* Event) override;
 
 private:
-    // The logical pixel under a pointer position: the one drawn on the device pixel there.
-    TPoint PixelAt(QPointF Position) const;
+    // The logical pixel under a pointer position that Qt reported: the one drawn on the
+    // device pixel there.
+    TPoint PixelAt(QPointF Reported) const;
     TControl* TargetAt(TPoint P) const;
     void TrackHover(TPoint P);
     // An open menu has taken the pointer: Qt reports a leave now and an enter when the menu
@@ -47,7 +48,7 @@ private:
     // closed, where the pointer really is decides.
     void SuspendForPopup(QWidget* Popup);
     void ResumeAfterPopup();
-    void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event);
+    void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event, TPoint P);
 
     TWinControl* FControl;
     TControl* FMouseControl = nullptr;
