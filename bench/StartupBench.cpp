@@ -1,7 +1,7 @@
 // Start to the first idle moment of our main window (created from its stored layout, shown
 // maximised, painted once) beside a bare Qt window with a menu bar and the same 300 x 186
 // photograph, measured side by side in one run on the offscreen platform. The budget for
-// the ratio is 1.2.
+// the ratio is 1.1.
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,8 @@ QImage DecodedPhoto() {
     return Image;
 }
 
-// The same for a plain Qt window: "File" and "Help" menus, the photograph centred on white.
+// The same for a plain Qt window: the menus our main window ends up with ("File", "Options"
+// with an entry for each highlight, "Help"), the photograph centred on white.
 // Decoding the photograph in the window's start, with the same decoder, is a choice: a real
 // program has to, and our main window does, as part of reading its layout.
 double StartBareWindow(const QImage& Decoded, bool DecodeInStart) {
@@ -79,6 +80,9 @@ double StartBareWindow(const QImage& Decoded, bool DecodeInStart) {
     auto* Bar = new QMenuBar(Window);
     QMenu* File = Bar->addMenu("&File");
     File->addAction("&Exit");
+    QMenu* Options = Bar->addMenu("&Options");
+    Options->addAction("&ADC DIO Connector");
+    Options->addAction("&DAC Connector");
     QMenu* Help = Bar->addMenu("&Help");
     Help->addAction("H&ow to use this program");
     Help->addAction("&Technical Support");
@@ -132,7 +136,7 @@ void BM_StartToFirstIdle(benchmark::State& State) {
     State.counters["main_form_ms"] = Ours / N * 1e3;
     State.counters["bare_qt_ms"] = Bare / N * 1e3;
     State.counters["ratio"] = Ours / Bare;
-    State.SetLabel("ratio = main form / bare Qt window; budget 1.2");
+    State.SetLabel("ratio = main form / bare Qt window; budget 1.1");
 }
 
 BENCHMARK(BM_StartToFirstIdle)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -62,6 +63,11 @@ void BM_GlowBuildOfBothHighlights(benchmark::State& State) {
 
 BENCHMARK(BM_GlowBuildOfBothHighlights)->Unit(benchmark::kMicrosecond);
 
+void PaintBoard(TMainForm& Main, QImage& Surface) {
+    QPainter P(&Surface);
+    Main.BoardImage1->PaintWindow(P, Bounds(0, 0, 300, 186));
+}
+
 // The board image of the program's main window painting onto a surface: the first paint
 // (the photograph, then each highlight capturing what lies beneath it, building its three
 // looks and making its menu entry), and a later paint (the photograph and two block copies).
@@ -73,11 +79,11 @@ void BM_BoardPaint(benchmark::State& State) {
         if (First || !Main) {
             Main = std::make_unique<TMainForm>(nullptr);
             Application->OnIdle = nullptr;
-            if (!First) Main->BoardImage1->PaintWindow(Surface, &Surface, Bounds(0, 0, 300, 186));
+            if (!First) PaintBoard(*Main, Surface);
         }
         QElapsedTimer Clock;
         Clock.start();
-        Main->BoardImage1->PaintWindow(Surface, &Surface, Bounds(0, 0, 300, 186));
+        PaintBoard(*Main, Surface);
         State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
     }
     State.SetLabel(First ? "first paint: builds both highlights' looks" : "later paint: block copies");

@@ -1,9 +1,7 @@
 #include "setupctrls/BoardHighlight.h"
 
-#include <cmath>
-#include <vector>
-
 #include "setupctrls/BoardImage.h"
+#include "setupctrls/HighlightGlow.h"
 #include "setupctrls/PopupForm.h"
 #include "setupctrls/RadioPanel.h"
 #include "toolkit/LayoutReader.h"
@@ -25,82 +23,7 @@ const TTypeLook& LookOf(THighlightType Type) {
     return Looks[Type];
 }
 
-// Base · (1 − A) + Colour · A rounded to the nearest integer, halves to the even one, without
-// any rounding on the way: written as Base + A · (Colour − Base), the product of a single
-// and a 9-bit integer is exact in double precision, and so is the sum with the 8-bit Base.
-// Adding and taking away 1.5 · 2^52 then rounds that exact value in the default mode,
-// halves to even, in two additions (the value stays far below 2^51).
-uint8_t Blend(uint8_t Base, int Colour, float A) {
-    constexpr double RoundingShift = 6755399441055744.0;
-    const double Exact = Base + static_cast<double>(A) * (Colour - Base);
-    return static_cast<uint8_t>((Exact + RoundingShift) - RoundingShift);
-}
-
-// One pixel inside the ellipse, with the ring's strength there before a look is applied.
-struct TGlowPoint {
-    int X, Y;
-    float A;
-    bool Ring;  // outside the inner disc: where a white crest may show
-};
-
-// The ellipse inscribed in a bitmap whose last column and row are LastX and LastY. Each step
-// is rounded to single precision on assignment, so the result does not depend on how wide
-// the processor computes. The geometry is the same for every look, so it is worked out once.
-std::vector<TGlowPoint> GlowMap(int LastX, int LastY) {
-    std::vector<TGlowPoint> Points;
-    const float SX = static_cast<float>(2.0 / LastX);
-    const float SY = static_cast<float>(2.0 / LastY);
-    for (int Y = 0; Y <= LastY; ++Y) {
-        const float V = static_cast<float>(static_cast<double>(Y) * SY - 1.0);
-        for (int X = 0; X <= LastX; ++X) {
-            const float U = static_cast<float>(static_cast<double>(X) * SX - 1.0);
-            const float D = static_cast<float>(static_cast<double>(U) * U + static_cast<double>(V) * V);
-            if (!(D < 1.0f)) continue;
-            if (D < 0.5929f) {
-                Points.push_back({X, Y, 0.16f, false});
-            } else {
-                const float A = static_cast<float>(1.0 - 8.0 * std::fabs(std::sqrt(static_cast<double>(D)) - 0.875));
-                Points.push_back({X, Y, A, true});
-            }
-        }
-    }
-    return Points;
-}
-
-// Blends one look of the ring into the bitmap; the blend itself is rounded exactly.
-void ApplyGlow(TBitmap* Bitmap, const std::vector<TGlowPoint>& Points, float Alpha, TColor Color, bool WhiteCrest) {
-    const int R = GetRValue(Color), G = GetGValue(Color), B = GetBValue(Color);
-    int RowIndex = -1;
-    uint8_t* Row = nullptr;
-    for (const TGlowPoint& P : Points) {
-        if (P.Y != RowIndex) {
-            RowIndex = P.Y;
-            Row = Bitmap->ScanLine(P.Y);
-        }
-        uint8_t* Pixel = Row + P.X * 4;
-        uint8_t Base[3] = {Pixel[0], Pixel[1], Pixel[2]};
-        float A = P.A;
-        if (WhiteCrest && P.Ring) {
-            A = static_cast<float>(2.0 * A);
-            if (A > 1.0f) {
-                Base[0] = Base[1] = Base[2] = 255;
-                Pixel[3] = 0;
-                A = static_cast<float>(2.0 - A);
-            }
-        }
-        A = static_cast<float>(static_cast<double>(A) * Alpha);
-        Pixel[0] = Blend(Base[0], B, A);
-        Pixel[1] = Blend(Base[1], G, A);
-        Pixel[2] = Blend(Base[2], R, A);
-    }
-}
-
 }  // namespace
-
-void DrawGlow(TBitmap* Bitmap, int LastX, int LastY, float Alpha, TColor Color, bool WhiteCrest) {
-    if (LastX < 1 || LastY < 1) return;
-    ApplyGlow(Bitmap, GlowMap(LastX, LastY), Alpha, Color, WhiteCrest);
-}
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner)
     : TGraphicControl(AOwner),
@@ -146,15 +69,17 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
         float Alpha;
         bool WhiteCrest;
     };
+    const TPass Passes[] = {{FNormalBuffer.get(), FNormalAlpha, false},
+                            {FHighlightBuffer.get(), FHighlightAlpha, true},
+                            {FActiveBuffer.get(), FActiveAlpha, false}};
+    // Each look starts as the device pixels beneath the highlight, so that on a screen of
+    // higher density the ring is drawn at the resolution of the photograph beneath it.
+    for (const TPass& P : Passes) P.Buffer->CopyFrom(Surface, Rect(0, 0, W, H));
     // The same as DrawGlow on each buffer, with the ring's geometry worked out once.
-    const std::vector<TGlowPoint> Ring = W >= 2 && H >= 2 ? GlowMap(W - 1, H - 1) : std::vector<TGlowPoint>();
-    for (TPass P : {TPass{FNormalBuffer.get(), FNormalAlpha, false}, TPass{FHighlightBuffer.get(), FHighlightAlpha, true},
-                    TPass{FActiveBuffer.get(), FActiveAlpha, false}}) {
-        P.Buffer->SetSize(W, H);
-        if (W <= 0 || H <= 0) continue;
-        P.Buffer->Canvas().CopyRect(Rect(0, 0, W, H), Surface, Rect(0, 0, W, H));
-        ApplyGlow(P.Buffer, Ring, P.Alpha, FGlowColor, P.WhiteCrest);
-    }
+    const int LastX = FNormalBuffer->PixelWidth() - 1, LastY = FNormalBuffer->PixelHeight() - 1;
+    if (LastX < 1 || LastY < 1) return;
+    const TGlowRing Ring(LastX, LastY);
+    for (const TPass& P : Passes) Ring.Apply(P.Buffer, P.Alpha, FGlowColor, P.WhiteCrest);
 }
 
 void TBoardHighlight::Initialize(TCanvas& Surface) {

@@ -72,7 +72,9 @@ void TTwoJumper::Click() {
     TGraphicControl::Click();
 }
 
-void TTwoJumper::DrawMaster(int MW, int MH) {
+void TTwoJumper::DrawMaster(int MW, int MH, double PixelRatio) {
+    // At the density of the screen it is shown on, so that its edges stay sharp there.
+    FMasterBuf->SetPixelRatio(PixelRatio);
     FMasterBuf->SetSize(MW, MH);
     TCanvas& C = FMasterBuf->Canvas();
     const TPen SavedPen = C.Pen;
@@ -104,7 +106,11 @@ void TTwoJumper::DrawMaster(int MW, int MH) {
 
 void TTwoJumper::Turn(int MW, int MH) {
     const bool Upright = Horizontal(FOrientation);
+    FRotateBuf->SetPixelRatio(FMasterBuf->PixelRatio());
     FRotateBuf->SetSize(Upright ? MW : MH, Upright ? MH : MW);
+    // Turned pixel by pixel, in the master's own pixels.
+    MW = FMasterBuf->PixelWidth();
+    MH = FMasterBuf->PixelHeight();
     for (int Y = 0; Y < MH; ++Y) {
         const uint8_t* From = FMasterBuf->ScanLine(Y);
         for (int X = 0; X < MW; ++X) {
@@ -126,7 +132,7 @@ void TTwoJumper::Paint(TCanvas& Canvas) {
     // The master always lies horizontally, its pins side by side along its width.
     const int MW = Horizontal(FOrientation) ? W : H;
     const int MH = Horizontal(FOrientation) ? H : W;
-    DrawMaster(MW, MH);
+    DrawMaster(MW, MH, Canvas.PixelRatio());
     Turn(MW, MH);
     if (FFlipIt) {
         FFlipIt = false;

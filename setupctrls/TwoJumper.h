@@ -44,7 +44,7 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
-    void DrawMaster(int MW, int MH);
+    void DrawMaster(int MW, int MH, double PixelRatio);
     void Turn(int MW, int MH);
 
     TOrientationType FOrientation = otUp;

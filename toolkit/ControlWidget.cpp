@@ -10,10 +10,12 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QToolTip>
+#include <cmath>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
+#include "toolkit/PointerPosition.h"
 #include "toolkit/QtSupport.h"
 
 namespace {
@@ -97,7 +99,7 @@ bool TControlWidget::event(QEvent* Event) {
     if (Event->type() == QEvent::ToolTip) {
         auto* Help = static_cast<QHelpEvent*>(Event);
         SafeCall([&] {
-            TControl* Target = FControl ? TargetAt(Help->pos()) : nullptr;
+            TControl* Target = FControl ? TargetAt(PixelAt(QPointF(Help->pos()))) : nullptr;
             if (!Target) return QToolTip::hideText();
             ShowHintOf(Target, Help, this, Target == FControl ? rect() : ToQRect(Target->BoundsRect()));
         });
@@ -108,39 +110,33 @@ bool TControlWidget::event(QEvent* Event) {
 
 void TControlWidget::paintEvent(QPaintEvent* Event) {
     if (!FControl) return;
-    const QRect R = Event->rect();
-    if (!FControl->HasWindowlessChildren()) {
-        // Nothing reads back what is drawn: paint straight into the window.
-        FSurface = QImage();
-        SafeCall([&] { FControl->PaintWindow(*this, nullptr, FromQRect(R)); });
-        return;
-    }
-    // Windowless children may read back what lies beneath them, so they are painted on a
-    // surface that always holds the whole picture: in full when it is new, afterwards only
-    // where the window needs painting.
-    QRect Area = R;
-    if (FSurface.size() != size()) {
-        FSurface = QImage(size(), QImage::Format_RGB32);
-        if (FSurface.isNull()) return;
-        Area = rect();
-    }
-    SafeCall([&] { FControl->PaintWindow(FSurface, &FSurface, FromQRect(Area)); });
     QPainter P(this);
-    P.drawImage(R, FSurface, R);
+    SafeCall([&] { FControl->PaintWindow(P, FromQRect(Event->rect())); });
 }
 
-TControl* TControlWidget::TargetAt(QPoint P) const {
+TPoint TControlWidget::PixelAt(QPointF Reported) const {
+    const QPointF Position = ExactPointerPosition(this, Reported);
+    // The pointer stands on one device pixel, whose centre lies half a device pixel further
+    // on. A control covers the device pixels whose centres lie after its left edge and not
+    // after its right one (PixelsCovered), so that centre belongs to the logical pixel
+    // ending at or after it. The allowance keeps a centre that lies exactly on an edge on
+    // the side where it is drawn, whatever the rounding of the division behind Position.
+    const double Half = 0.5 / devicePixelRatioF() - 1e-7;
+    return {int(std::ceil(Position.x() + Half)) - 1, int(std::ceil(Position.y() + Half)) - 1};
+}
+
+TControl* TControlWidget::TargetAt(TPoint P) const {
     if (!FControl) return nullptr;
     // Windowless children, topmost first; windowed children get their own events.
     for (int I = FControl->ControlCount() - 1; I >= 0; --I) {
         TControl* C = FControl->Controls(I);
         if (dynamic_cast<TWinControl*>(C)) continue;
-        if (C->Visible() && C->BoundsRect().Contains({P.x(), P.y()})) return C;
+        if (C->Visible() && C->BoundsRect().Contains(P)) return C;
     }
     return FControl;
 }
 
-void TControlWidget::TrackHover(QPoint P) {
+void TControlWidget::TrackHover(TPoint P) {
     TControl* Now = TargetAt(P);
     if (Now == FControl) Now = nullptr;
     if (Now == FMouseControl) return;
@@ -155,9 +151,8 @@ void TControlWidget::TrackHover(QPoint P) {
     setCursor(ToQCursor(Shape->Cursor() == crDefault ? FControl->Cursor() : Shape->Cursor()));
 }
 
-void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event) {
-    QPoint P = Event->position().toPoint();
-    int X = P.x(), Y = P.y();
+void TControlWidget::SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event, TPoint P) {
+    int X = P.X, Y = P.Y;
     if (Target != FControl) {
         X -= Target->Left();
         Y -= Target->Top();
@@ -170,11 +165,12 @@ void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     if (!OurButton(Event->button())) return QWidget::mousePressEvent(Event);
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = TargetAt(Event->position().toPoint());
+        const TPoint P = PixelAt(Event->position());
+        TControl* Target = TargetAt(P);
         if (!Target || !Target->Enabled()) return;
         // The left button captures the pointer for the control it pressed, as clicks need.
         if (Event->button() == Qt::LeftButton) FCapture = Target;
-        SendMouse(Target, PressMessage(Event->button()), Event);
+        SendMouse(Target, PressMessage(Event->button()), Event, P);
     });
 }
 
@@ -184,7 +180,7 @@ void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
     mousePressEvent(Event);
     if (Event->button() != Qt::LeftButton) return;
     SafeCall([&] {
-        if (FControl && FCapture) SendMouse(FCapture, WM_LBUTTONDBLCLK, Event);
+        if (FControl && FCapture) SendMouse(FCapture, WM_LBUTTONDBLCLK, Event, PixelAt(Event->position()));
     });
 }
 
@@ -193,9 +189,10 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         const bool Left = Event->button() == Qt::LeftButton;
-        TControl* Target = Left && FCapture ? FCapture : TargetAt(Event->position().toPoint());
+        const TPoint P = PixelAt(Event->position());
+        TControl* Target = Left && FCapture ? FCapture : TargetAt(P);
         if (Left) FCapture = nullptr;
-        if (Target && (Left || Target->Enabled())) SendMouse(Target, ReleaseMessage(Event->button()), Event);
+        if (Target && (Left || Target->Enabled())) SendMouse(Target, ReleaseMessage(Event->button()), Event, P);
     });
 }
 
@@ -203,7 +200,7 @@ void TControlWidget::contextMenuEvent(QContextMenuEvent* Event) {
     TPopupMenu* Menu = nullptr;
     SafeCall([&] {
         if (!FControl) return;
-        TControl* Target = TargetAt(Event->pos());
+        TControl* Target = TargetAt(PixelAt(QPointF(Event->pos())));
         if (!Target || !Target->Enabled()) return;
         if ((Menu = Target->ContextMenu())) OpenContextMenu(Menu, Target, Event->globalPos());
     });
@@ -216,10 +213,11 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
         QPointer<TControlWidget> Self(this);
-        if (!FCapture) TrackHover(Event->position().toPoint());
+        const TPoint P = PixelAt(Event->position());
+        if (!FCapture) TrackHover(P);
         if (!Self || !FControl) return;
-        TControl* Target = FCapture ? FCapture : TargetAt(Event->position().toPoint());
-        if (Target) SendMouse(Target, WM_MOUSEMOVE, Event);
+        TControl* Target = FCapture ? FCapture : TargetAt(P);
+        if (Target) SendMouse(Target, WM_MOUSEMOVE, Event, P);
     });
 }
 
@@ -259,7 +257,7 @@ void TControlWidget::ResumeAfterPopup() {
         if (!FControl) return;
         const QPoint Global = QCursor::pos();
         QWidget* At = QApplication::widgetAt(Global);
-        if (At == this) return TrackHover(mapFromGlobal(Global));
+        if (At == this) return TrackHover(PixelAt(mapFromGlobal(QPointF(Global))));
         QPointer<TControlWidget> Self(this);
         LeaveWindowlessChild();
         if (Self && FControl && !FIsClient && !isAncestorOf(At)) FControl->Perform(CM_MOUSELEAVE, 0, 0);
@@ -284,7 +282,7 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
         if (FPopupGrab) {
             // Back from a menu: this control was never told that the pointer left.
             FPopupGrab = false;
-            return TrackHover(Event->position().toPoint());
+            return TrackHover(PixelAt(Event->position()));
         }
         QPointer<TControlWidget> Self(this);
         LeaveParentsWindowlessChild(this);
@@ -292,7 +290,7 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
         // A form hears of the pointer from its frame window; its client area only tracks
         // the windowless children.
         if (!FIsClient) FControl->Perform(CM_MOUSEENTER, 0, 0);
-        if (Self && FControl) TrackHover(Event->position().toPoint());
+        if (Self && FControl) TrackHover(PixelAt(Event->position()));
     });
 }
 

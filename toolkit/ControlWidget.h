@@ -1,12 +1,12 @@
 #pragma once
 // The Qt widget behind a windowed control that paints itself: turns Qt's events into our
-// messages, hit-tests the windowless children for pointer enter, leave, press and release,
-// and paints the control and those children through one 32-bit surface, so a child can
-// read back what lies beneath it.
+// messages, hit-tests the windowless children for pointer enter, leave, press and release
+// where they are drawn, and paints the control and those children straight into the window.
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include "toolkit/Types.h"
 
 class TControl;
 class TWinControl;
@@ -31,8 +31,6 @@ public:
     // The pointer went on into a windowed child, where this widget hears nothing more of it:
     // the windowless child it was over is left.
     void LeaveWindowlessChild();
-    // The surface of the last paint, for tests and read-back.
-    const QImage& Surface() const { return FSurface; }
 
 protected:
     bool event(QEvent* Event) override;
@@ -49,17 +47,19 @@ protected:
     void focusOutEvent(QFocusEvent* Event) override;
 
 private:
-    TControl* TargetAt(QPoint P) const;
-    void TrackHover(QPoint P);
+    // The logical pixel under a pointer position that Qt reported: the one drawn on the
+    // device pixel there.
+    TPoint PixelAt(QPointF Reported) const;
+    TControl* TargetAt(TPoint P) const;
+    void TrackHover(TPoint P);
     // An open menu has taken the pointer: Qt reports a leave now and an enter when the menu
     // closes, though the pointer may not have moved. Neither counts; once the menu has
     // closed, where the pointer really is decides.
     void SuspendForPopup(QWidget* Popup);
     void ResumeAfterPopup();
-    void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event);
+    void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event, TPoint P);
 
     TWinControl* FControl;
-    QImage FSurface;
     TControl* FMouseControl = nullptr;
     TControl* FCapture = nullptr;
     bool FIsClient = false;

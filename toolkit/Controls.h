@@ -10,8 +10,9 @@
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
-class QPaintDevice;
+class QPainter;
 class QWidget;
+struct TPaintTarget;
 class TWinControl;
 class TControlWidget;
 class TForm;
@@ -295,11 +296,13 @@ public:
     QWidget* Widget() const { return FWidget; }
     // The widget that child windows live in (a form's client area).
     virtual QWidget* ClientWidget() const { return FWidget; }
-    // Paints the control and its windowless children within Clip: onto a surface they can
-    // read back (Surface), or straight onto the window's own device when none needs to.
-    void PaintWindow(QPaintDevice& Device, QImage* Surface, const TRect& Clip);
-    // A windowless child is visible: it may read back what lies beneath it.
-    bool HasWindowlessChildren() const;
+    // Paints the control and its windowless children within Clip with the painter of the
+    // paint in progress, which must have no transformation of its own. A child that reads
+    // back what lies beneath it gets that rendered for its own area while it paints.
+    void PaintWindow(QPainter& Painter, const TRect& Clip);
+    // Toolkit use: paints this control and its windowless children below Stop (all of them
+    // when none) within Clip, through a painter of a paint in progress.
+    void PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop);
     // Lays out aligned children and moves anchored ones after a size change.
     void AlignControls();
     void ClientResized();

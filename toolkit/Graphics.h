@@ -54,15 +54,35 @@ struct TFont {
 TColor ColorToRGB(TColor Color);
 
 class TGraphic;
+class TReadBack;
 
-// Draws on a 32-bit surface (a bitmap, or the surface a window paints into) with an
-// origin and a clip, so a windowless control draws in its own coordinates on its
-// parent's surface. A canvas may also draw straight onto a window; it then cannot read
-// back what it drew (Pixel gives clNone, and it is no source for CopyRect).
+// Where a canvas's coordinates land on the pixels of what it draws on: x · Scale + DX,
+// y · Scale + DY. The toolkit only scales and moves, never turns, so one number scales both.
+struct TPixelMap {
+    double Scale = 1.0;
+    double DX = 0.0, DY = 0.0;
+};
+
+// The device pixels that R covers under Map: those whose centres lie after its left (top)
+// edge and not after its right (bottom) one, the pixels Qt fills for it.
+TRect PixelsCovered(const TPixelMap& Map, const TRect& R);
+
+// Draws on a bitmap, or on a window during its paint, with an origin and a clip, so a
+// windowless control draws in its own coordinates on its parent's window. On a screen of
+// higher density a logical pixel spans several device pixels (PixelRatio); figures and
+// text are then drawn at the device's resolution.
+//
+// A canvas can read back (Pixel, the source of CopyRect) the pixels of a bitmap, and during
+// a windowless control's paint what lies beneath that control: its parent and the siblings
+// below it, rendered for the control's area when first asked for. A windowed control's
+// canvas reads back nothing (Pixel gives clNone, and it is no source for CopyRect).
 class TCanvas {
 public:
-    TCanvas() = default;
-    TCanvas(QImage* Surface, TPoint Origin, TRect Clip) { Bind(Surface, Origin, Clip); }
+    TCanvas();
+    TCanvas(QImage* Surface, TPoint Origin, TRect Clip);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
 
     TPen Pen;
     TBrush Brush;
@@ -83,31 +103,65 @@ public:
     TPoint TextExtent(const String& Text, TTextFormat Format = 0, int MaxWidth = 0) const;
     void Draw(int X, int Y, const TGraphic* Graphic);
     void StretchDraw(const TRect& R, const TGraphic* Graphic);
-    // Copies pixels unchanged (no blending, no scaling when the sizes agree).
+    // Copies the device pixels that SourceRect covers on Source onto those that Dest
+    // covers here, unchanged (no blending; no scaling when the two cover as many pixels).
     void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect);
+    // The colour of the device pixel at the centre of logical pixel (X, Y); clNone where
+    // nothing can be read back.
     TColor Pixel(int X, int Y) const;
     void SetPixel(int X, int Y, TColor Color);
+    // Device pixels per logical pixel of what the canvas draws on (1 on an ordinary screen).
+    double PixelRatio() const { return FPixels.Scale; }
 
-    bool Bound() const { return FDevice != nullptr; }
-    // Toolkit use: point the canvas at a surface, or at a device it cannot read back.
+    bool Bound() const { return FSurface || FPainter; }
+    // Toolkit use: point the canvas at a bitmap's pixels (drawn with a painter of its own,
+    // kept open between drawing calls), or at the painter of a paint in progress: World
+    // places the window's coordinates for that painter, Pixels on the target's pixels, and
+    // Beneath renders what lies beneath the control on the first read (none: no read-back).
     void Bind(QImage* Surface, TPoint Origin, TRect Clip);
-    void BindDevice(QPaintDevice* Device, TPoint Origin, TRect Clip);
-    QImage* Surface() const { return FSurface; }
-    QPaintDevice* Device() const { return FDevice; }
+    void Bind(QImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& Pixels);
+    void BindPaint(QPainter* Painter, const TPixelMap& World, const TPixelMap& Pixels, TPoint Origin, TRect Clip,
+                   TReadBack* Beneath);
+    void Unbind();
+    // Toolkit use: ends the bitmap painter, before the bitmap's pixels are read or written
+    // directly.
+    void EndDrawing() const;
+    // Toolkit use: the device pixels that R (in the canvas's coordinates) covers.
+    TRect PixelRect(const TRect& R) const;
+    const TPixelMap& PixelMap() const { return FPixels; }
     // Toolkit use: draws an image scaled into R, within the clip.
     void DrawImage(const TRect& R, const QImage& Image, bool Smooth);
     TPoint Origin() const { return FOrigin; }
 
 private:
+    QPainter* Painter();
+    // The pixels a read sees and the device pixel at their top-left corner; null when none.
+    const QImage* Readable(int& X0, int& Y0) const;
     template <class F>
-    void Paint(F&& Draw) const;
+    void Paint(F&& Draw);
+    template <class F>
+    void PaintInPixels(F&& Draw);
     template <class S>
     void Figure(int X1, int Y1, int X2, int Y2, S&& Shape);
+
     QImage* FSurface = nullptr;
-    QPaintDevice* FDevice = nullptr;
+    QPainter* FPainter = nullptr;
+    mutable std::unique_ptr<QPainter> FOwnPainter;
+    TReadBack* FBeneath = nullptr;
+    TPixelMap FWorld;
+    TPixelMap FPixels;
     TPoint FOrigin;
     TRect FClip;
     TPoint FPenPos;
+};
+
+// Toolkit use: what lies beneath a windowless control during its paint, rendered when a
+// canvas first reads it.
+class TReadBack {
+public:
+    virtual ~TReadBack() = default;
+    // The pixels, and the device pixel of the window at their top-left corner.
+    virtual const QImage* Pixels(int& X0, int& Y0) = 0;
 };
 
 class TGraphic : public TObject {
@@ -132,6 +186,9 @@ protected:
 };
 
 // A 32-bit bitmap: each pixel four bytes, blue, green, red, and a byte not used for display.
+// Width and Height are logical pixels. A bitmap made for a screen of higher density holds
+// PixelRatio device pixels per logical one, so that what is drawn on it stays sharp there:
+// its rows (ScanLine) are then PixelWidth() pixels long and there are PixelHeight() of them.
 class TBitmap : public TGraphic {
 public:
     TBitmap();
@@ -139,24 +196,39 @@ public:
     ~TBitmap() override;
     TBitmap(const TBitmap& Other);
     String ClassName() const override { return "TBitmap"; }
-    int Width() const override;
-    int Height() const override;
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    // A new size (or ratio) clears the bitmap to white; the same one changes nothing.
     void SetSize(int Width, int Height);
     void SetWidth(int W) { SetSize(W, Height()); }
     void SetHeight(int H) { SetSize(Width(), H); }
+    double PixelRatio() const { return FPixels.Scale; }
+    void SetPixelRatio(double Value);
+    int PixelWidth() const;
+    int PixelHeight() const;
+    // Becomes a copy of what Source shows in R: R's size at Source's pixel ratio, holding
+    // exactly the device pixels that R covers there.
+    void CopyFrom(const TCanvas& Source, const TRect& R);
     uint8_t* ScanLine(int Row);
     const uint8_t* ScanLine(int Row) const;
     TCanvas& Canvas();
     std::unique_ptr<TGraphic> Clone() const override;
     void Draw(TCanvas& Canvas, const TRect& R) const override;
-    const QImage& Image() const { return *FImage; }
+    const QImage& Image() const;
 
 private:
+    void Allocate(const TPixelMap& Pixels);
+
     std::unique_ptr<QImage> FImage;
+    int FWidth = 0;
+    int FHeight = 0;
+    // Logical (0, 0) lies at (Scale · 0 + DX, Scale · 0 + DY) of the pixels: a copy keeps the
+    // sub-pixel offset of where it was taken, so it covers the same pixels when put back.
+    TPixelMap FPixels;
     TCanvas FCanvas;
 };
 
-// A JPEG picture, decoded once when loaded; keeps the file's bytes.
+// A JPEG picture, decoded once when loaded; copies share the decoded pixels.
 class TJpegImage : public TGraphic {
 public:
     TJpegImage();
@@ -173,7 +245,6 @@ public:
 
 private:
     std::unique_ptr<QImage> FImage;
-    std::vector<uint8_t> FData;
 };
 
 // Holds one graphic (or none) and reports every change.

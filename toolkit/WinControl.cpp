@@ -207,43 +207,6 @@ void TWinControl::PaintBackground(TCanvas& Canvas) {
     Canvas.FillRect(ClientRect());
 }
 
-namespace {
-// Unbinds a canvas whatever its paint does, so that a control never keeps a surface.
-struct TCanvasBinding {
-    TCanvas& Canvas;
-    TCanvasBinding(TCanvas& C, QPaintDevice& Device, QImage* Surface, TPoint Origin, TRect Clip) : Canvas(C) {
-        if (Surface) Canvas.Bind(Surface, Origin, Clip);
-        else Canvas.BindDevice(&Device, Origin, Clip);
-    }
-    ~TCanvasBinding() { Canvas.Bind(nullptr, {0, 0}, {}); }
-};
-}  // namespace
-
-bool TWinControl::HasWindowlessChildren() const {
-    return std::any_of(FControls.begin(), FControls.end(),
-                       [](const TControl* C) { return C->Visible() && !dynamic_cast<const TWinControl*>(C); });
-}
-
-void TWinControl::PaintWindow(QPaintDevice& Device, QImage* Surface, const TRect& Clip) {
-    {
-        TCanvasBinding Binding(FCanvas, Device, Surface, {0, 0}, Clip);
-        if (!FOpaque) PaintBackground(FCanvas);
-        Paint(FCanvas);
-    }
-    // The list may change under us (a child that raises itself while painting), so walk a copy
-    // and check each child is still ours.
-    std::vector<TControl*> Children = FControls;
-    for (TControl* C : Children) {
-        if (IndexOfControl(C) < 0 || dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
-        TRect B = C->BoundsRect();
-        TRect Area = Rect(std::max(B.Left, Clip.Left), std::max(B.Top, Clip.Top), std::min(B.Right, Clip.Right),
-                          std::min(B.Bottom, Clip.Bottom));
-        if (Area.Width() <= 0 || Area.Height() <= 0) continue;
-        TCanvasBinding Binding(C->FCanvas, Device, Surface, {B.Left, B.Top}, Area);
-        C->Paint(C->FCanvas);
-    }
-}
-
 void TWinControl::ClientResized() {
     if (FAligning) return;
     int W = ClientWidth(), H = ClientHeight();

@@ -1,0 +1,94 @@
+// How a windowed control and its windowless children are painted: straight into the window
+// through the one painter of the paint. A child that reads back what lies beneath it (a
+// highlight building its looks) gets only its own area rendered, on its first read, into a
+// bitmap that lives as long as that child's paint.
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "toolkit/Controls.h"
+#include "toolkit/QtSupport.h"
+
+// A painter of a paint in progress: World is the transformation it needs for the window's
+// coordinates, Pixels where those coordinates land on the pixels it paints.
+struct TPaintTarget {
+    QPainter* Painter;
+    TPixelMap World;
+    TPixelMap Pixels;
+};
+
+namespace {
+
+// Binds a canvas for the length of one control's paint and unbinds it whatever the paint
+// does, so that a control never keeps a painter.
+struct TCanvasBinding {
+    TCanvas& Canvas;
+    TCanvasBinding(TCanvas& C, const TPaintTarget& T, TPoint Origin, TRect Clip, TReadBack* Beneath) : Canvas(C) {
+        Canvas.BindPaint(T.Painter, T.World, T.Pixels, Origin, Clip, Beneath);
+    }
+    ~TCanvasBinding() { Canvas.Unbind(); }
+};
+
+// What lies beneath one windowless child: its parent and the siblings below it, rendered
+// for the device pixels the child covers, on the same grid as the window.
+class TBeneath : public TReadBack {
+public:
+    TBeneath(TWinControl& Parent, const TPaintTarget& Window, const TControl& Child)
+        : FParent(Parent), FWindow(Window), FChild(Child) {}
+
+    const QImage* Pixels(int& X0, int& Y0) override {
+        const TRect Area = PixelsCovered(FWindow.Pixels, FChild.BoundsRect());
+        X0 = Area.Left;
+        Y0 = Area.Top;
+        if (!FRendered) {
+            FRendered = true;
+            if (Area.Width() > 0 && Area.Height() > 0) FImage = QImage(Area.Width(), Area.Height(), QImage::Format_RGB32);
+            if (!FImage.isNull()) {
+                FImage.fill(Qt::black);
+                QPainter P(&FImage);
+                const TPixelMap Shifted{FWindow.Pixels.Scale, FWindow.Pixels.DX - X0, FWindow.Pixels.DY - Y0};
+                FParent.PaintLayers({&P, Shifted, Shifted}, FChild.BoundsRect(), &FChild);
+            }
+        }
+        return FImage.isNull() ? nullptr : &FImage;
+    }
+
+private:
+    TWinControl& FParent;
+    const TPaintTarget& FWindow;
+    const TControl& FChild;
+    bool FRendered = false;
+    QImage FImage;
+};
+
+}  // namespace
+
+void TWinControl::PaintWindow(QPainter& Painter, const TRect& Clip) {
+    // The painter maps the window's coordinates onto its device by a scale (the screen's
+    // pixel ratio) and a move (where this window lies in the top-level one's pixels).
+    const QTransform D = Painter.deviceTransform();
+    PaintLayers({&Painter, {}, {D.m11(), D.dx(), D.dy()}}, Clip, nullptr);
+}
+
+void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop) {
+    {
+        TCanvasBinding Binding(FCanvas, Target, {0, 0}, Clip, nullptr);
+        if (!FOpaque) PaintBackground(FCanvas);
+        Paint(FCanvas);
+    }
+    // The list may change under us (a child that raises itself while painting), so walk a copy
+    // and check each child is still ours.
+    std::vector<TControl*> Children = FControls;
+    for (TControl* C : Children) {
+        if (C == Stop) break;
+        if (IndexOfControl(C) < 0 || dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
+        TRect B = C->BoundsRect();
+        TRect Area = Rect(std::max(B.Left, Clip.Left), std::max(B.Top, Clip.Top), std::min(B.Right, Clip.Right),
+                          std::min(B.Bottom, Clip.Bottom));
+        if (Area.Width() <= 0 || Area.Height() <= 0) continue;
+        TBeneath Beneath(*this, Target, *C);
+        TCanvasBinding Binding(C->FCanvas, Target, {B.Left, B.Top}, Area, &Beneath);
+        C->Paint(C->FCanvas);
+    }
+}
