@@ -409,8 +409,7 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
         if (!Target) return false;
         *Target = R.Integer(P);
         SetConstraints(C);
-    } else if (N == "Hint") SetHint(R.Text(P));
-    else if (N == "ShowHint") SetShowHint(R.Boolean(P));
+    } else if (N == "ShowHint") SetShowHint(R.Boolean(P));
     else if (N == "ParentShowHint") SetParentShowHint(R.Boolean(P));
     else if (N == "PopupMenu") R.Reference<TPopupMenu>(P, [this](TPopupMenu* M) { SetPopupMenu(M); });
     else if (N == "BiDiMode")

@@ -86,10 +86,6 @@ public:
     void Loaded() override;
     const String& Caption() const { return FCaption; }
     virtual void SetCaption(const String& Value);
-    // A short text that says what the control is; assistive technology reads it as the
-    // control's name.
-    const String& Hint() const { return FHint; }
-    void SetHint(const String& Value) { FHint = Value; }
     // Visible here and on every parent up to a shown form.
     virtual bool Showing() const;
 
@@ -101,6 +97,7 @@ public:
 
     // The tooltip shown while the pointer rests on the control, when ShowHint is on. A
     // control without a hint shows its parent's; of "short|long" the short part shows.
+    // Assistive technology reads the hint as the control's name.
     const String& Hint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
     // While ParentShowHint is on, ShowHint is the parent's; setting ShowHint turns it off.
@@ -224,7 +221,6 @@ protected:
     TColor FColor = clBtnFace;
     TFont FFont;
     String FCaption;
-    String FHint;
     TCanvas FCanvas;
     TAnchorRef FAnchorRef;
     bool FPressed = false;
