@@ -154,13 +154,5 @@ xdotool key a
 wait_for_window "$adc_name" 100 >/dev/null || fail "choosing the unticked entry opens no window \"$adc_name\""
 
 # Alt+F, E ends the program while a popup is pinned, with exit status 0.
-activate "$main" || fail "the window \"Setup\" cannot be activated"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
-wait "$app"
-status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+exit_by_menu "$main" "Setup"
 echo "PASS: screenshots kept in $shots"

@@ -96,13 +96,5 @@ expect Tab "closed open open"
 expect shift+Tab "closed open* open"
 expect space "open closed* open"
 
-activate "$main" || fail "the window \"$main_name\" cannot be activated"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
-wait "$app"
-status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+exit_by_menu "$main" "$main_name"
 echo "PASS: screenshots kept in $shots"

@@ -345,13 +345,7 @@ xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_UTILITY'
     fail "the popup does not belong to the main window"
 
 # Alt+F, E ends the program with exit status 0.
-activate "$main" || fail "the window \"Setup\" cannot be activated"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
-wait "$app" || fail "the program ended with a failure"
-app=
+exit_by_menu "$main" Setup
 
 # --- Un-maximised, the board centres itself on the new size, and a popup opened for the
 # first time afterwards stands where the panel was placed, moved with the board ---

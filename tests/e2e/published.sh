@@ -79,13 +79,5 @@ wait_for_window "$tech_name" 100 >/dev/null || fail "\"Technical Support\" in th
 import -window root "$shots/context_menu_chosen.png"
 
 # Alt+F, E ends the program with exit status 0: no sanitizer report on the way.
-activate "$main" || fail "the window \"$main_name\" cannot be activated"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
-wait "$app"
-status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+exit_by_menu "$main" "$main_name"
 echo "PASS: screenshots kept in $shots"

@@ -98,6 +98,22 @@ measure_menu_bar() {
     [ $bar -gt 0 ] && [ $bar -lt 80 ]
 }
 
+# Alt+F, E in the window WINDOW_ID (named NAME in messages): the program under test ($app)
+# ends by itself with exit status 0, so with no sanitizer report on the way.
+exit_by_menu() {
+    activate "$1" || fail "the window \"$2\" cannot be activated"
+    local before status
+    before=$(program_windows)
+    xdotool key alt+f
+    wait_until 50 '[ "$(program_windows)" != "$before" ]' || fail "Alt+F opens no menu"
+    xdotool key e
+    wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
+    wait "$app"
+    status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+}
+
 # Waits for a visible window with exactly this name; prints its id.
 wait_for_window() {
     local name=$1 tries=${2:-100} id
