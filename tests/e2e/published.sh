@@ -51,6 +51,10 @@ main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\"
 xdotool mousemove 5 $((screen_h - 5))
 # What opens by itself goes, so that the photograph is free: the card list, the help
 # dialog, and the pinned popup that hiding the help dialog opens.
+# Both open within moments of each other, and the later one takes the focus: wait for both
+# before dismissing either.
+wait_for_window "$cards_name" 300 >/dev/null || fail "the card list did not open by itself"
+wait_for_window "$help_name" 300 >/dev/null || fail "the help dialog did not open by itself"
 dismiss "$cards_name" Escape
 dismiss "$help_name" Escape
 dismiss "$range_name" alt+F4
