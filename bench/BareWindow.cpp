@@ -16,21 +16,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstring>
 
-#include "toolkit/JpegDecoder.h"
-#include "toolkit/Resources.h"
+#include "bench/BareContent.h"
 
 namespace {
-
-QImage DecodedPhoto() {
-    auto Bytes = FindResource("board.jpg");
-    TDecodedJpeg D = DecodeJpeg(Bytes.data(), Bytes.size());
-    QImage Image(D.Width, D.Height, QImage::Format_RGB32);
-    for (int Y = 0; Y < D.Height; ++Y)
-        std::memcpy(Image.scanLine(Y), D.Pixels.data() + size_t(Y) * D.Width * 4, size_t(D.Width) * 4);
-    return Image;
-}
 
 void ShowHelp(QWidget* Main) {
     auto* Dialog = new QDialog(Main, Qt::WindowStaysOnTopHint);
@@ -69,20 +58,9 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     const QImage Photo = DecodedPhoto();
     QWidget Window;
-    Window.setWindowTitle("Setup");
-    QPalette White = Window.palette();
-    White.setColor(QPalette::Window, Qt::white);
-    Window.setPalette(White);
-    Window.setAutoFillBackground(true);
-    auto* Bar = new QMenuBar(&Window);
-    QMenu* File = Bar->addMenu("&File");
-    QObject::connect(File->addAction("&Exit"), &QAction::triggered, &App, &QApplication::quit);
-    QMenu* Options = Bar->addMenu("&Options");
-    Options->addAction("&ADC DIO Connector");
-    Options->addAction("&DAC Connector");
-    QMenu* Help = Bar->addMenu("&Help");
-    Help->addAction("H&ow to use this program");
-    Help->addAction("&Technical Support");
+    const TBareMenus Menus = MakeBareWindow(&Window);
+    QObject::connect(Menus.Exit, &QAction::triggered, &App, &QApplication::quit);
+    QMenuBar* Bar = Menus.Bar;
     auto* Header = new QLabel("Kestrel-16A Series Settings Program");
     QFont HeaderFont("Tahoma");
     HeaderFont.setPixelSize(24);

@@ -16,13 +16,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
-#include <cstring>
 
 #include "app/template.h"
+#include "bench/BareContent.h"
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
-#include "toolkit/JpegDecoder.h"
-#include "toolkit/Resources.h"
 
 namespace {
 
@@ -54,17 +52,7 @@ public:
     }
 };
 
-QImage DecodedPhoto() {
-    auto Bytes = FindResource("board.jpg");
-    TDecodedJpeg D = DecodeJpeg(Bytes.data(), Bytes.size());
-    QImage Image(D.Width, D.Height, QImage::Format_RGB32);
-    for (int Y = 0; Y < D.Height; ++Y)
-        std::memcpy(Image.scanLine(Y), D.Pixels.data() + size_t(Y) * D.Width * 4, size_t(D.Width) * 4);
-    return Image;
-}
-
-// The same for a plain Qt window: the menus our main window ends up with ("File", "Options"
-// with an entry for each highlight, "Help"), the photograph centred on white.
+// The same for a plain Qt window: our main window's menus, the photograph centred on white.
 // Decoding the photograph in the window's start, with the same decoder, is a choice: a real
 // program has to, and our main window does, as part of reading its layout.
 double StartBareWindow(const QImage& Decoded, bool DecodeInStart) {
@@ -72,20 +60,7 @@ double StartBareWindow(const QImage& Decoded, bool DecodeInStart) {
     Clock.start();
     const QImage Photo = DecodeInStart ? DecodedPhoto() : Decoded;
     auto* Window = new QWidget();
-    Window->setWindowTitle("Setup");
-    QPalette White = Window->palette();
-    White.setColor(QPalette::Window, Qt::white);
-    Window->setPalette(White);
-    Window->setAutoFillBackground(true);
-    auto* Bar = new QMenuBar(Window);
-    QMenu* File = Bar->addMenu("&File");
-    File->addAction("&Exit");
-    QMenu* Options = Bar->addMenu("&Options");
-    Options->addAction("&ADC DIO Connector");
-    Options->addAction("&DAC Connector");
-    QMenu* Help = Bar->addMenu("&Help");
-    Help->addAction("H&ow to use this program");
-    Help->addAction("&Technical Support");
+    QMenuBar* Bar = MakeBareWindow(Window).Bar;
     auto* Picture = new QLabel(Window);
     Picture->setPixmap(QPixmap::fromImage(Photo));
     auto* Layout = new QVBoxLayout(Window);

@@ -244,14 +244,13 @@ private:
     QPointer<TControlWidget> FTarget;
 };
 
-void TControlWidget::SuspendForPopup(QWidget* Popup) {
-    FPopupGrab = true;
-    new TPopupCloseWatch(Popup, this);
-}
-
 void TControlWidget::ResumeAfterPopup() {
     if (!FPopupGrab) return;
-    if (QWidget* Popup = QApplication::activePopupWidget()) return SuspendForPopup(Popup);
+    if (QWidget* Popup = QApplication::activePopupWidget()) {
+        // Still taken: ask again when this popup closes.
+        new TPopupCloseWatch(Popup, this);
+        return;
+    }
     FPopupGrab = false;
     SafeCall([&] {
         if (!FControl) return;
@@ -296,11 +295,10 @@ void TControlWidget::enterEvent(QEnterEvent* Event) {
 
 void TControlWidget::leaveEvent(QEvent*) {
     if (FPopupGrab) return;
-    if (QWidget* Popup = QApplication::activePopupWidget()) return SuspendForPopup(Popup);
-    if (QApplication::widgetAt(QCursor::pos()) == this) {
-        // The pointer is still right here: a popup that is only now being shown took it
-        // (some platforms report that before the popup counts as open). Look again once
-        // the showing is done.
+    if (QApplication::activePopupWidget() || QApplication::widgetAt(QCursor::pos()) == this) {
+        // A menu took the pointer, or the pointer is still right here, taken by a popup
+        // that is only now being shown (some platforms report that before the popup counts
+        // as open). Look again once the showing is done.
         FPopupGrab = true;
         QTimer::singleShot(0, this, [this] { ResumeAfterPopup(); });
         return;

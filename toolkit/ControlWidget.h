@@ -55,7 +55,6 @@ private:
     // An open menu has taken the pointer: Qt reports a leave now and an enter when the menu
     // closes, though the pointer may not have moved. Neither counts; once the menu has
     // closed, where the pointer really is decides.
-    void SuspendForPopup(QWidget* Popup);
     void ResumeAfterPopup();
     void SendMouse(TControl* Target, uint32_t Msg, QMouseEvent* Event, TPoint P);
 

@@ -16,9 +16,8 @@ fi
 
 program=$1 demo=$2 driver=$3 shots=$4
 . "$here/xsession.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$shots"
+prepare_test "$shots"
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 fail() {
     echo "FAIL: $* (screenshot: $shots/accessibility_failed.png)" >&2

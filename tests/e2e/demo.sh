@@ -12,9 +12,7 @@ demo=$1 driver=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$shots"
+prepare_test "$shots"
 main_name="Setup Demonstration" cards_name="Kestrel-16A Cards installed"
 help_name="Instructions for Settings Utility" range_name="Input Range"
 calib_name="A/D Calibration" failure_name="Total A/D failure"
@@ -120,18 +118,13 @@ two_cards=$(card_list_lines "$shots/cards_two.png")
 echo "card list with two cards: $two_cards lines of text"
 
 # The jumpers of J4, at (24,8), (109,8) and (194,8) on the panel, which lies at the popup's
-# client origin: the cap of a closed jumper is maroon, the base of an open one grey.
+# client origin.
 read -r rx ry < <(origin "$range")
 jumper_states() {
     import -window root "$shot" || return 1
-    local x states="" rgbs
+    local x states=""
     for x in 24 109 194; do
-        rgbs=$(rgb "$shot" $((rx + x + 3)) $((ry + 8 + 9)))
-        case $rgbs in
-            "128 0 0") states+="closed " ;;
-            "128 128 128") states+="open " ;;
-            *) states+="($rgbs) " ;;
-        esac
+        states+="$(jumper_at "$shot" $((rx + x + 3)) $((ry + 8 + 9))) "
     done
     echo "${states% }"
 }

@@ -8,9 +8,7 @@ settings=$1 shots=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM
-mkdir -p "$shots"
+prepare_test "$shots"
 help_name="Instructions for Settings Utility"
 tech_name="Technical Support"
 

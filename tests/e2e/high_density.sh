@@ -10,10 +10,8 @@ settings=$1 demo=$2 driver=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
-unset KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$shots"
+prepare_test "$shots"
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
 photo=$here/../../resources/board.jpg
 help_name="Instructions for Settings Utility"
 
@@ -130,14 +128,9 @@ for ratio in 2 1.5; do
     mid_y=$(device "$ry" 17 "$ratio")
     jumper_states() {
         import -window root "$shot" || return 1
-        local lx states="" rgbs
+        local lx states=""
         for lx in 24 109 194; do
-            rgbs=$(rgb "$shot" "$(device "$rx" $((lx + 17)) "$ratio")" "$mid_y")
-            case $rgbs in
-                "128 0 0") states+="closed " ;;
-                "128 128 128") states+="open " ;;
-                *) states+="($rgbs) " ;;
-            esac
+            states+="$(jumper_at "$shot" "$(device "$rx" $((lx + 17)) "$ratio")" "$mid_y") "
         done
         echo "${states% }"
     }

@@ -12,9 +12,7 @@ demo=$1 driver=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$shots"
+prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility" range_name="Input Range"
 shot="$shots/keyboard.png"
 
@@ -53,14 +51,9 @@ black_on_frame() {  # X of the jumper on the panel
 # "closed open open *..." : each jumper's state, with a star after the marked one.
 panel_state() {
     import -window root "$shot" || return 1
-    local x out="" rgbs
+    local x out=""
     for x in 24 109 194; do
-        rgbs=$(rgb "$shot" $((rx + x + 3)) $((ry + 8 + 9)))
-        case $rgbs in
-            "128 0 0") out+="closed" ;;
-            "128 128 128") out+="open" ;;
-            *) out+="($rgbs)" ;;
-        esac
+        out+=$(jumper_at "$shot" $((rx + x + 3)) $((ry + 8 + 9)))
         [ "$(black_on_frame $x)" -ge 8 ] && out+="*"
         out+=" "
     done

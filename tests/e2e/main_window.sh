@@ -8,9 +8,7 @@ settings=$1 photo=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM
-mkdir -p "$shots"
+prepare_test "$shots"
 shot="$shots/main_window.png"
 
 
@@ -90,12 +88,5 @@ for keys in alt+f alt+h; do
 done
 
 # Alt+F, E chooses "&Exit": the program ends by itself with exit status 0.
-xdotool key alt+f
-wait_until 50 '[ "$(program_windows)" != "$shown" ]' || fail "Alt+F opens no menu the second time"
-xdotool key e
-wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
-wait "$app"
-status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+exit_by_menu "$main" Setup
 echo "PASS: screenshot kept at $shot"

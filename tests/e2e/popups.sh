@@ -17,9 +17,7 @@ settings=$1 photo=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM
-mkdir -p "$shots"
+prepare_test "$shots"
 adc="ADC DIO Connector" dac="DAC Connector" help_name="Instructions for Settings Utility"
 shot="$shots/popups.png"
 

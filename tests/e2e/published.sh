@@ -9,9 +9,7 @@ demo=$1 driver=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$shots"
+prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 cards_name="Kestrel-16A Cards installed" range_name="Input Range" tech_name="Technical Support"
 shot="$shots/published.png"

@@ -15,9 +15,7 @@ seed=${6:-${KESTREL_RANDOM_SEED:-1}}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
-mkdir -p "$logs"
+prepare_test "$logs"
 RANDOM=$seed
 keys=(Escape Return Tab shift+Tab space Up Down Left Right alt+s alt+o alt+c alt+h a t n)
 

@@ -1,6 +1,16 @@
 # Sourced by the end-to-end tests and scripts/run: a private X display under Xvfb with the
 # openbox window manager, torn down when the calling script exits.
 #   start_x_session WIDTH HEIGHT   sets DISPLAY
+xsession_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# What every end-to-end test does first: the sanitizer's suppressions for the libraries'
+# own reports, the real window system rather than a platform chosen outside, the stand-in
+# driver at its defaults, and FOLDER for screenshots or logs.
+prepare_test() {
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$xsession_dir/asan.supp"
+    unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
+    mkdir -p "$1"
+}
 start_x_session() {
     local width=${1:-1280} height=${2:-1024}
     local fifo dir
@@ -112,6 +122,18 @@ exit_by_menu() {
     status=$?
     app=
     [ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0"
+}
+
+# The state of an input-range jumper whose cap has its middle at X Y of the image SHOT:
+# the cap of a closed jumper is maroon, the base of an open one grey.
+jumper_at() {  # SHOT X Y
+    local rgbs
+    rgbs=$(rgb "$1" "$2" "$3")
+    case $rgbs in
+        "128 0 0") echo closed ;;
+        "128 128 128") echo open ;;
+        *) echo "($rgbs)" ;;
+    esac
 }
 
 # Waits for a visible window with exactly this name; prints its id.
