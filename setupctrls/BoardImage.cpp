@@ -126,7 +126,7 @@ bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) {
     return true;
 }
 
-void TBoardImage::Paint(TCanvas& Canvas) {
+void TBoardImage::PlaceOnForm() {
     if (!FInitialized) {
         DesignedL = Left();
         DesignedT = Top();
@@ -136,6 +136,17 @@ void TBoardImage::Paint(TCanvas& Canvas) {
         SetLeft((Parent()->Width() - Width()) / 2);
         SetTop((Parent()->Height() - Height()) / 2);
     }
+}
+
+void TBoardImage::ParentResized() {
+    // Standing in the middle before the paint that follows a resize spares the window a
+    // second paint: moving while painting makes the window system paint again. Before the
+    // first paint the stored place may still change, so only a showing board moves early.
+    if (FCenterOnForm && (FInitialized || Showing())) PlaceOnForm();
+}
+
+void TBoardImage::Paint(TCanvas& Canvas) {
+    PlaceOnForm();
     if (IsDesigning()) {
         if (FScale) SetHeight(RoundHalfEven(std::min(Width() * FRatio, double(MaxExtent))));
         Canvas.Pen.Style = psDash;

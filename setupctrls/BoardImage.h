@@ -61,8 +61,12 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void ParentResized() override;
 
 private:
+    // Records the stored place the first time, then stands the board in the middle of its
+    // parent when it centres on the form.
+    void PlaceOnForm();
     void PictureUpdated();
     bool UpdatePalette();
     void WMLButtonDown(TMessage& Message);

@@ -207,6 +207,9 @@ protected:
     virtual void Resize();
     // Called when the geometry really changed.
     virtual void BoundsChanged(const TRect& Old);
+    // The parent's client area changed size and the anchors have placed this control; a
+    // control that places itself by its parent's size does so here, before the next paint.
+    virtual void ParentResized() {}
     void RecordAnchorRef();
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
 

@@ -215,19 +215,20 @@ void TWinControl::ClientResized() {
         TControl::TAnchorRef& Ref = C->AnchorRef();
         if (Ref.ParentWidth < 0) {
             Ref = {C->BoundsRect(), W, H};
-            continue;
+        } else {
+            int DW = W - Ref.ParentWidth, DH = H - Ref.ParentHeight;
+            TRect B = Ref.Bounds;
+            int L = B.Left, T = B.Top, Wd = B.Width(), Ht = B.Height();
+            TAnchors A = C->Anchors();
+            if ((A & akLeft) && (A & akRight)) Wd += DW;
+            else if (A & akRight) L += DW;
+            else if (!(A & akLeft)) L += DW / 2;
+            if ((A & akTop) && (A & akBottom)) Ht += DH;
+            else if (A & akBottom) T += DH;
+            else if (!(A & akTop)) T += DH / 2;
+            C->SetBoundsFromParent(L, T, Wd, Ht);
         }
-        int DW = W - Ref.ParentWidth, DH = H - Ref.ParentHeight;
-        TRect B = Ref.Bounds;
-        int L = B.Left, T = B.Top, Wd = B.Width(), Ht = B.Height();
-        TAnchors A = C->Anchors();
-        if ((A & akLeft) && (A & akRight)) Wd += DW;
-        else if (A & akRight) L += DW;
-        else if (!(A & akLeft)) L += DW / 2;
-        if ((A & akTop) && (A & akBottom)) Ht += DH;
-        else if (A & akBottom) T += DH;
-        else if (!(A & akTop)) T += DH / 2;
-        C->SetBoundsFromParent(L, T, Wd, Ht);
+        C->ParentResized();
     }
     AlignControls();
 }

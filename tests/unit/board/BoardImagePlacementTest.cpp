@@ -75,6 +75,25 @@ TEST(BoardImage, LaterPaintsCentreAgainAndKeepTheStoredPlace) {
     EXPECT_EQ(Board->DesignedT, 98);
 }
 
+TEST(BoardImage, AShowingParentsResizeCentresBeforeThePaintSoItPaintsOnce) {
+    auto Form = ShownForm(900, 700);
+    auto* Panel = new TPanel(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(0, 0, 800, 600);
+    TCountingBoard* Board = NewBoard(Panel, 134, 98);
+    ASSERT_TRUE(WaitForPaint(Board, 0));
+    Settle(Board);
+    const int Before = Board->Paints;
+
+    Panel->SetBounds(0, 0, 500, 400);
+    EXPECT_EQ(Board->Left(), 100) << "the board stands in the middle of the new size before any paint";
+    EXPECT_EQ(Board->Top(), 107);
+    ASSERT_TRUE(WaitForPaint(Board, Before));
+    Settle(Board);
+    EXPECT_EQ(Board->Paints, Before + 1) << "the board is painted once at its new place, not once more after moving";
+    EXPECT_EQ(Board->DesignedL, 134) << "the stored place stays the first one";
+}
+
 struct TPictureRectCase {
     const char* Name;
     bool Stretch, Center;
