@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <climits>
 
 #include "toolkit/Application.h"
 #include "toolkit/ControlWidget.h"

@@ -1,6 +1,5 @@
 #include <QPointer>
 #include <QWidget>
-#include <climits>
 
 #include "toolkit/ControlWidget.h"
 #include "toolkit/Controls.h"
