@@ -7,35 +7,25 @@
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
+    PublishMethod("FormCreate", &TMainForm::FormCreate);
+    PublishMethod("Exit2Click", &TMainForm::Exit2Click);
+    PublishMethod("Howtousethisprogram1Click", &TMainForm::Howtousethisprogram1Click);
+    PublishMethod("TechnicalSupport1Click", &TMainForm::TechnicalSupport1Click);
     LoadLayout("template.layout");
-    Bind(BoardImage1, "BoardImage1");
-    Bind(MainMenu1, "MainMenu1");
-    Bind(File1, "File1");
-    Bind(Exit2, "Exit2");
-    Bind(Help1, "Help1");
-    Bind(Howtousethisprogram1, "Howtousethisprogram1");
-    Bind(TechnicalSupport1, "TechnicalSupport1");
-    Bind(SetSup, "SetSup");
+    BindComponent(BoardImage1, "BoardImage1");
+    BindComponent(MainMenu1, "MainMenu1");
+    BindComponent(File1, "File1");
+    BindComponent(Exit2, "Exit2");
+    BindComponent(Help1, "Help1");
+    BindComponent(Howtousethisprogram1, "Howtousethisprogram1");
+    BindComponent(TechnicalSupport1, "TechnicalSupport1");
+    BindComponent(SetSup, "SetSup");
 }
 
 TMainForm::~TMainForm() {
     // The idle handler points at this window's supporter; the window may go before the
     // first idle moment comes.
     if (Application) Application->OnIdle = nullptr;
-}
-
-template <class T>
-void TMainForm::Bind(T*& Field, const char* Name) {
-    Field = dynamic_cast<T*>(FindComponent(Name));
-    if (!Field) throw ELayoutError(String("The main window's layout lacks ") + Name);
-}
-
-TNotifyEvent TMainForm::FindMethod(const String& MethodName) {
-    if (MethodName == "FormCreate") return [this](TObject* Sender) { FormCreate(Sender); };
-    if (MethodName == "Exit2Click") return [this](TObject* Sender) { Exit2Click(Sender); };
-    if (MethodName == "Howtousethisprogram1Click") return [this](TObject* Sender) { Howtousethisprogram1Click(Sender); };
-    if (MethodName == "TechnicalSupport1Click") return [this](TObject* Sender) { TechnicalSupport1Click(Sender); };
-    return nullptr;
 }
 
 void TMainForm::FormCreate(TObject*) {

@@ -29,12 +29,6 @@ public:
     // Show the supporter's dialogs; before its setup has run there are none, and nothing happens.
     void Howtousethisprogram1Click(TObject* Sender);
     void TechnicalSupport1Click(TObject* Sender);
-
-    TNotifyEvent FindMethod(const String& MethodName) override;
-
-private:
-    template <class T>
-    void Bind(T*& Field, const char* Name);
 };
 
 extern TMainForm* MainForm;

@@ -147,6 +147,20 @@ int TApplication::MessageBox(const String& Text, const String& Caption, unsigned
     return Choices.size() > 1 ? Choices.back().Id : IDOK;
 }
 
+int TApplication::RunProgram(const char* ProgramName, const std::function<void()>& CreateForms) {
+    try {
+        Initialize();
+        CreateForms();
+        Run();
+    } catch (const std::exception& E) {
+        // Nothing to run without a main window: say why and stop.
+        std::cerr << ProgramName << ": " << E.what() << '\n';
+        HandleException(E);
+        return 1;
+    }
+    return 0;
+}
+
 TApplicationHost::TApplicationHost() {
     Application = new TApplication();
     Application->Initialize();

@@ -50,6 +50,15 @@ public:
     void ForgetMainForm() { FMainForm = nullptr; }
     // Shows the main form and runs the message loop until the main form closes.
     void Run();
+    // The program block's course once its classes are registered: create the main form
+    // into Reference and Run. An error on the way (a layout that does not load) is written
+    // to the error stream after ProgramName and shown in the standard error box. Returns
+    // the program's exit status: 0, or 1 after such an error.
+    template <class T>
+    int RunMainForm(const char* ProgramName, T*& Reference) {
+        return RunProgram(ProgramName, [&] { CreateForm(Reference); });
+    }
+    int RunProgram(const char* ProgramName, const std::function<void()>& CreateForms);
     void Terminate();
     bool Terminated() const { return FTerminated; }
     // Handles every pending message, then returns.

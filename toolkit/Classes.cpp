@@ -1,7 +1,6 @@
 #include "toolkit/Classes.h"
 
 #include <algorithm>
-#include <map>
 
 #include <QList>
 #include <QString>
@@ -13,11 +12,6 @@ namespace {
 String Lower(String S) {
     std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return char(std::tolower(C)); });
     return S;
-}
-
-std::map<String, TComponentFactory>& ClassRegistry() {
-    static std::map<String, TComponentFactory> Registry;
-    return Registry;
 }
 
 }  // namespace
@@ -174,13 +168,4 @@ void TStringList::SetText(const String& Value) {
         FItems.push_back(Line);
         Start = End + 1;
     }
-}
-
-void RegisterComponentClass(const String& ClassName, TComponentFactory Factory) {
-    ClassRegistry()[ClassName] = std::move(Factory);
-}
-
-TComponentFactory FindComponentClass(const String& ClassName) {
-    auto It = ClassRegistry().find(ClassName);
-    return It == ClassRegistry().end() ? TComponentFactory() : It->second;
 }

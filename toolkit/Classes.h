@@ -51,7 +51,6 @@ public:
     // Deletes every owned component, last created first.
     void DestroyComponents();
 
-    TComponentState ComponentState() const { return FComponentState; }
     bool IsLoading() const { return FComponentState & csLoading; }
     bool IsDesigning() const { return FComponentState & csDesigning; }
     bool IsDestroying() const { return FComponentState & csDestroying; }
@@ -144,7 +143,8 @@ private:
     std::vector<String> FItems;
 };
 
-// Classes that a stored layout may name.
+// Classes that a stored layout may name. The toolkit's own standard controls and menus are
+// known from the start; a program registers the classes it adds.
 using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
 void RegisterComponentClass(const String& ClassName, TComponentFactory Factory);
 TComponentFactory FindComponentClass(const String& ClassName);

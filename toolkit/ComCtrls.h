@@ -19,7 +19,8 @@ public:
     String ClassName() const override { return "TStatusBar"; }
 
     int PanelCount() const { return int(FPanels.size()); }
-    TStatusPanel& Panels(int Index) { return FPanels.at(Index); }
+    // Read only: a panel's text changes through SetPanelText, which repaints.
+    const TStatusPanel& Panels(int Index) const { return FPanels.at(Index); }
     // Adds a panel at the end; returns its index.
     int AddPanel(const TStatusPanel& Panel);
     void SetPanelText(int Index, const String& Text);

@@ -270,17 +270,6 @@ void TControl::BringToFront() {
     Invalidate();
 }
 
-void TControl::SendToBack() {
-    if (!FParent) return;
-    auto& List = FParent->FControls;
-    auto It = std::find(List.begin(), List.end(), this);
-    if (It == List.end()) return;
-    List.erase(It);
-    List.insert(List.begin(), this);
-    if (auto* W = dynamic_cast<TWinControl*>(this); W && W->Widget()) W->Widget()->lower();
-    Invalidate();
-}
-
 intptr_t TControl::Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
     TMessage M{Msg, WParam, LParam, 0};
     WndProc(M);
@@ -334,11 +323,6 @@ TPoint TControl::ClientToScreen(TPoint P) const {
     }
     if (!FParent) return P;
     return FParent->ClientToScreen({P.X + FLeft, P.Y + FTop});
-}
-
-TPoint TControl::ScreenToClient(TPoint P) const {
-    TPoint Origin = ClientToScreen({0, 0});
-    return {P.X - Origin.X, P.Y - Origin.Y};
 }
 
 TForm* TControl::ParentForm() const {

@@ -142,7 +142,6 @@ public:
     virtual void Repaint();
     // Raises the control to the top of its parent's children (painted last).
     void BringToFront();
-    void SendToBack();
 
     // Sends a message synchronously to WndProc and returns its result.
     intptr_t Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam);
@@ -151,7 +150,6 @@ public:
 
     // Screen and client coordinate conversion.
     TPoint ClientToScreen(TPoint P) const;
-    TPoint ScreenToClient(TPoint P) const;
     // The form that contains this control, or none.
     TForm* ParentForm() const;
 
@@ -255,8 +253,6 @@ public:
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 
-    void SetParent(TWinControl* AParent) override;
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetVisible(bool Value) override;
     void SetEnabled(bool Value) override;
     void SetCursor(TCursor Value) override;
@@ -268,7 +264,6 @@ public:
     // The native window exists for the control's whole life.
     bool HandleAllocated() const { return FWidget != nullptr; }
     bool Focused() const;
-    virtual bool CanFocus() const;
     virtual void SetFocus();
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int Value);

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <climits>
 
 #include "toolkit/Application.h"
 #include "toolkit/ControlWidget.h"
@@ -19,6 +18,7 @@
 #include "toolkit/QtSupport.h"
 #include "toolkit/Resources.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/TabOrder.h"
 
 // ---- TFormWidget ----
 
@@ -139,13 +139,21 @@ TWinControl* FirstInTabOrder(const TWinControl* Parent) {
     for (int I = 0; I < Parent->ControlCount(); ++I)
         if (auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I)); W && W->Visible() && W->Enabled())
             Children.push_back(W);
-    auto Order = [](const TWinControl* W) { return W->TabOrder() < 0 ? INT_MAX : W->TabOrder(); };
-    std::stable_sort(Children.begin(), Children.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
+    SortByTabOrder(Children);
     for (TWinControl* W : Children) {
         if (W->TabStop()) return W;
         if (TWinControl* Inner = FirstInTabOrder(W)) return Inner;
     }
     return nullptr;
+}
+
+// Shows the window maximized, minimized or in its normal size and place.
+void ShowInState(QWidget* Frame, TWindowState State) {
+    switch (State) {
+        case wsMaximized: Frame->showMaximized(); break;
+        case wsMinimized: Frame->showMinimized(); break;
+        case wsNormal: Frame->showNormal(); break;
+    }
 }
 
 }  // namespace
@@ -215,7 +223,11 @@ TPoint TForm::FrameExtra() const {
 }
 
 void TForm::SetClientSize(int W, int H) {
-    FFrame->resize(ClampSize(W), ClampSize(H) + FFrame->BarHeight());
+    // Compared with the frame, not the client area: a menu bar that came or went changes
+    // the frame that the same client size needs.
+    const QSize Frame(ClampSize(W), ClampSize(H) + FFrame->BarHeight());
+    if (FFrame->size() == Frame) return;
+    FFrame->resize(Frame);
     FFrame->LayoutChildren();
     NativeGeometryChanged();
 }
@@ -260,6 +272,7 @@ void TForm::NativeGeometryChanged() {
 }
 
 void TForm::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
     FCaption = Value;
     FFrame->setWindowTitle(QString::fromStdString(Value));
 }
@@ -275,10 +288,7 @@ void TForm::Paint(TCanvas&) { FPaintedOnce = true; }
 void TForm::SetWindowState(TWindowState Value) {
     if (FWindowState == Value) return;
     FWindowState = Value;
-    if (!FFrame->isVisible()) return;
-    if (Value == wsMaximized) FFrame->showMaximized();
-    else if (Value == wsMinimized) FFrame->showMinimized();
-    else FFrame->showNormal();
+    if (FFrame->isVisible()) ShowInState(FFrame, Value);
 }
 
 void TForm::UpdateFlags() {
@@ -315,8 +325,11 @@ void TForm::SetFormStyle(TFormStyle Value) {
 }
 
 void TForm::SetMinSize(int MinW, int MinH) {
-    FMinWidth = ClampSize(MinW);
-    FMinHeight = ClampSize(MinH);
+    MinW = ClampSize(MinW);
+    MinH = ClampSize(MinH);
+    if (FMinWidth == MinW && FMinHeight == MinH) return;
+    FMinWidth = MinW;
+    FMinHeight = MinH;
     ApplyMinSize();
 }
 
@@ -368,9 +381,7 @@ void TForm::Show() {
         Application->MainForm() != this)
         if (QWindow* Own = FFrame->windowHandle())
             Own->setTransientParent(Application->MainForm()->Widget()->windowHandle());
-    if (FWindowState == wsMaximized) FFrame->showMaximized();
-    else if (FWindowState == wsMinimized) FFrame->showMinimized();
-    else FFrame->show();
+    ShowInState(FFrame, FWindowState);
     // A window shown for the first time gives the keyboard to its first control in tab
     // order (Qt would take the first in creation order); later it keeps the last one.
     if (!FFrame->focusWidget())
@@ -454,10 +465,6 @@ TButton* TForm::FindButton(TButtonRole Role) const {
     return Find(this);
 }
 
-void TForm::SetActiveControl(TWinControl* Control) {
-    if (Control) Control->SetFocus();
-}
-
 void TForm::FitToControls(int Margin) {
     int Right = 0, Bottom = 0;
     for (TControl* C : FControls) {
@@ -475,13 +482,8 @@ void TForm::CenterOn(TForm* Other) {
     SetBounds(L, T, Width(), Height());
 }
 
-void TForm::WndProc(TMessage& Message) {
-    // Activation is turned into OnActivate / OnDeactivate separately (NativeActivated),
-    // whether or not a form passes WM_ACTIVATE on.
-    TWinControl::WndProc(Message);
-}
-
 void TForm::NativeActivated(bool IsActive) {
+    // OnActivate and OnDeactivate come whether or not the form's WndProc passes WM_ACTIVATE on.
     Perform(WM_ACTIVATE, IsActive ? WA_ACTIVE : WA_INACTIVE, 0);
     if (IsActive && OnActivate) OnActivate(this);
     if (!IsActive && OnDeactivate) OnDeactivate(this);
@@ -536,8 +538,6 @@ bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
     return true;
 }
 
-void TForm::ReadChild(TReader& R, TComponent* Child) { TWinControl::ReadChild(R, Child); }
-
 // ---- TScreen, TMouse ----
 
 namespace {
@@ -563,17 +563,9 @@ TRect TScreen::WorkAreaRect() const {
     return S ? FromQRect(S->availableGeometry()) : TRect{};
 }
 
-TForm* TScreen::ActiveForm() const {
-    for (TForm* F : FForms)
-        if (F->Active()) return F;
-    return nullptr;
-}
-
 void TScreen::RemoveForm(TForm* Form) { FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end()); }
 
 TPoint TMouse::CursorPos() const {
     QPoint P = QCursor::pos();
     return {P.x(), P.y()};
 }
-
-void TMouse::SetCursorPos(TPoint P) { QCursor::setPos(P.X, P.Y); }

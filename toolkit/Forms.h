@@ -1,6 +1,7 @@
 #pragma once
 // Top-level windows (TForm), the screen (TScreen) and the pointer (TMouse).
 
+#include <map>
 #include <vector>
 
 #include "toolkit/Controls.h"
@@ -73,7 +74,6 @@ public:
     // or the window hides.
     void WatchPointerLeavingFrame();
     TWinControl* ActiveControl() const;
-    void SetActiveControl(TWinControl* Control);
     enum TButtonRole { btDefault, btCancel };
     // The first visible, enabled button with that role.
     TButton* FindButton(TButtonRole Role) const;
@@ -84,7 +84,6 @@ public:
     // Painted at least once since it was shown.
     bool PaintedOnce() const { return FPaintedOnce; }
 
-    void WndProc(TMessage& Message) override;
     void Paint(TCanvas& Canvas) override;
     TAccessibleInfo DescribeAccessible() override;
 
@@ -97,11 +96,13 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
-    void ReadChild(TReader& Reader, TComponent* Child) override;
 
     // Reads the stored layout resource into this form, then runs OnCreate.
     void LoadLayout(const String& ResourceName);
     void LoadLayoutText(std::string_view Text);
+    // Handlers named in a stored layout: those published below, then those of the base.
+    TNotifyEvent FindMethod(const String& MethodName) override;
+    std::any FindEventHandler(const String& MethodName) override;
 
     // Toolkit use.
     // The keyboard moved to Control, inside this form: the controls it left hear OnExit
@@ -115,12 +116,28 @@ public:
     void NativeShown(bool Shown);
 
 protected:
+    // A method that the form's stored layout may name as a handler, under Name. Publish
+    // before LoadLayout, which binds the handlers it names.
+    template <class TSelf>
+    void PublishMethod(const String& Name, void (TSelf::*Method)(TObject* Sender)) {
+        TSelf* Self = static_cast<TSelf*>(this);
+        PublishHandler(Name, TNotifyEvent([Self, Method](TObject* Sender) { (Self->*Method)(Sender); }));
+    }
+    // A handler of any event type, as that event's std::function (a TMouseEvent, ...).
+    void PublishHandler(const String& Name, std::any Handler);
+    // Points Field at the component of the loaded layout called Name. Raises ELayoutError
+    // when the layout lacks it or it is of a class that does not fit.
+    template <class T>
+    void BindComponent(T*& Field, const String& Name) const {
+        Field = dynamic_cast<T*>(FindComponent(Name));
+        if (!Field) FailBinding(Name);
+    }
+
     // The main menu need not be the form's own: when it dies the form shows none.
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void BoundsChanged(const TRect& Old) override;
     void DoCreate();
     void UpdateFlags();
-    void PlaceBar();
     void ApplyMinSize();
     // The outer frame on the screen, or the best guess at it before the first showing.
     QRect OuterGeometry() const;
@@ -138,9 +155,11 @@ private:
     bool FPaintedOnce = false;
     bool FPlaced = false;
     bool FSyncing = false;
-    int FDesignClientWidth = -1, FDesignClientHeight = -1;
     // The control that last took the keyboard in this form, watched as it may die.
     std::unique_ptr<TComponentWatch> FEntered;
+    // Published handlers by name.
+    std::map<String, std::any> FHandlers;
+    [[noreturn]] void FailBinding(const String& Name) const;
     friend class TFormWidget;
 };
 
@@ -153,7 +172,6 @@ public:
     // The application's top-level windows, in the order they were created.
     int FormCount() const { return int(FForms.size()); }
     TForm* Forms(int Index) const { return FForms.at(Index); }
-    TForm* ActiveForm() const;
 
     // Toolkit use.
     void AddForm(TForm* Form) { FForms.push_back(Form); }
@@ -167,7 +185,6 @@ class TMouse {
 public:
     // The pointer's position in screen pixels.
     TPoint CursorPos() const;
-    void SetCursorPos(TPoint P);
 };
 
 extern TScreen* Screen;

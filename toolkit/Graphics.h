@@ -175,9 +175,6 @@ public:
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
     // Draws scaled into R of the canvas.
     virtual void Draw(TCanvas& Canvas, const TRect& R) const = 0;
-    // Graphics here never carry a palette.
-    bool PaletteModified() const { return false; }
-    void SetPaletteModified(bool) {}
     TNotifyEvent OnChange;
 
 protected:

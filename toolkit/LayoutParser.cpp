@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "toolkit/TextCodes.h"
+
 namespace {
 
 enum class TTokenKind { EndOfFile, Name, Integer, Float, String, Symbol };
@@ -19,22 +21,11 @@ struct TToken {
     bool StartsLine = false;
 };
 
-[[noreturn]] void Fail(int Line, const String& What)
-{
-    throw ELayoutError("line " + std::to_string(Line) + ": " + What);
-}
+[[noreturn]] void Fail(int Line, const String& What) { FailLayoutLine(Line, What); }
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 bool IsNameStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsNameChar(char C) { return IsNameStart(C) || IsDigit(C); }
-
-int HexDigitValue(char C)
-{
-    if (IsDigit(C)) return C - '0';
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    return -1;
-}
 
 char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
 
@@ -43,25 +34,6 @@ String LowerAscii(std::string_view S)
     String Out(S);
     for (char& C : Out) C = LowerAscii(C);
     return Out;
-}
-
-void AppendUtf8(String& Out, uint32_t Code)
-{
-    if (Code < 0x80) {
-        Out += char(Code);
-    } else if (Code < 0x800) {
-        Out += char(0xC0 | (Code >> 6));
-        Out += char(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += char(0xE0 | (Code >> 12));
-        Out += char(0x80 | ((Code >> 6) & 0x3F));
-        Out += char(0x80 | (Code & 0x3F));
-    } else {
-        Out += char(0xF0 | (Code >> 18));
-        Out += char(0x80 | ((Code >> 12) & 0x3F));
-        Out += char(0x80 | ((Code >> 6) & 0x3F));
-        Out += char(0x80 | (Code & 0x3F));
-    }
 }
 
 // Reads one token ahead; errors inside a token (a string, a number) are raised here because
@@ -151,10 +123,7 @@ TToken TLayoutLexer::Scan()
     } else if (C >= 0x20 && C < 0x7F) {
         Fail(FLine, String("expected a name, number, string or one of := [ ] ( ) , + but found '") + C + "'");
     } else {
-        const char* Hex = "0123456789ABCDEF";
-        const auto Byte = static_cast<unsigned char>(C);
-        Fail(FLine, String("expected text outside strings to be ASCII, but found byte $") + Hex[Byte >> 4] +
-                        Hex[Byte & 15]);
+        Fail(FLine, "expected text outside strings to be ASCII, but found byte $" + HexByte(uint8_t(C)));
     }
     return T;
 }
@@ -458,6 +427,11 @@ void TLayoutReader::ReadList(TLayoutValue& Value, const String& Property)
 TLayoutObject ParseLayout(std::string_view Text)
 {
     return TLayoutReader(Text).ReadRoot();
+}
+
+void FailLayoutLine(int Line, const String& What)
+{
+    throw ELayoutError("line " + std::to_string(Line) + ": " + What);
 }
 
 String QuoteLayoutString(const String& Value)

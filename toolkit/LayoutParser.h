@@ -37,6 +37,9 @@ struct TLayoutObject {
 // LayoutMaxDepth levels, the root being the first.
 TLayoutObject ParseLayout(std::string_view Text);
 
+// Raises ELayoutError with the message every layout error has: "line N: " and What.
+[[noreturn]] void FailLayoutLine(int Line, const String& What);
+
 inline constexpr int LayoutMaxDepth = 64;
 
 // The string as a layout value that ParseLayout reads back to the same bytes: quoted, with

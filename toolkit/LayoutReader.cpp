@@ -33,9 +33,7 @@ const char* KindName(TLayoutValueKind Kind) {
 
 }  // namespace
 
-void TReader::FailAt(int Line, const String& Message) {
-    throw ELayoutError("line " + std::to_string(Line) + ": " + Message);
-}
+void TReader::FailAt(int Line, const String& Message) { FailLayoutLine(Line, Message); }
 
 void TReader::ReadLayout(TComponent* Root, std::string_view Text) {
     TLayoutObject Tree = ParseLayout(Text);

@@ -71,6 +71,8 @@ void TListBox::Add(const String& Text) { FList->addItem(QString::fromStdString(T
 void TListBox::Clear() { FList->clear(); }
 
 void TListBox::SetItems(const TStringList& Lines) {
+    // Filling the list anew would lose the selection and the scroll position.
+    if (ItemsList() == Lines) return;
     FList->clear();
     for (const String& S : Lines.Items()) FList->addItem(QString::fromStdString(S));
 }
@@ -90,6 +92,7 @@ int TListBox::DialogUnitsToPixels(int Units) const {
 }
 
 void TListBox::SetTabWidth(int Units) {
+    if (FTabWidth == Units) return;
     FTabWidth = Units;
     ApplyTabs();
 }
@@ -101,8 +104,10 @@ void TListBox::ApplyTabs() {
 }
 
 void TListBox::SetFont(const TFont& Value) {
+    const bool Changed = !(FFont == Value);
     TWinControl::SetFont(Value);
-    ApplyTabs();
+    // Tab stops are counted in the font's average letter width.
+    if (Changed) ApplyTabs();
 }
 
 bool TListBox::ReadProperty(TReader& R, const TLayoutProperty& P) {

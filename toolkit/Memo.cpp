@@ -4,14 +4,14 @@
 #include "toolkit/LayoutReader.h"
 #include "toolkit/QtSupport.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/TextBoxLook.h"
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
     ReleaseWidget();
     FEdit = new QPlainTextEdit();
     FEdit->installEventFilter(new TNativeEventFilter(this, FEdit));
-    FEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ApplyScrollStyle(FEdit, FScrollBars, Qt::ScrollBarAlwaysOn);
+    ApplyWordWrap(FEdit, FWordWrap);
     AttachWidget(FEdit);
     FColor = clWindow;
     FTabStop = true;
@@ -46,28 +46,27 @@ void TMemo::SetText(const String& Value) {
 }
 
 void TMemo::SetReadOnly(bool Value) {
+    if (FReadOnly == Value) return;
     FReadOnly = Value;
     FEdit->setReadOnly(Value);
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value) {
+    if (FScrollBars == Value) return;
     FScrollBars = Value;
-    bool V = Value == ssVertical || Value == ssBoth, H = Value == ssHorizontal || Value == ssBoth;
-    FEdit->setVerticalScrollBarPolicy(V ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    FEdit->setHorizontalScrollBarPolicy(H ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ApplyScrollStyle(FEdit, Value, Qt::ScrollBarAlwaysOn);
 }
 
 void TMemo::SetWordWrap(bool Value) {
+    if (FWordWrap == Value) return;
     FWordWrap = Value;
-    FEdit->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ApplyWordWrap(FEdit, Value);
 }
 
 void TMemo::SetColor(TColor Value) {
     if (FColor == Value) return;
     FColor = Value;
-    QPalette P = FEdit->palette();
-    P.setColor(QPalette::Base, ToQColor(Value));
-    FEdit->setPalette(P);
+    ApplyTextBackground(FEdit, Value);
 }
 
 bool TMemo::ReadProperty(TReader& R, const TLayoutProperty& P) {

@@ -1,4 +1,6 @@
 #include "toolkit/ExtCtrls.h"
+
+#include "toolkit/Bevel.h"
 #include "toolkit/LayoutReader.h"
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -74,28 +76,13 @@ void TPanel::PaintBackground(TCanvas& Canvas) {
 
 void TPanel::Paint(TCanvas& Canvas) {
     TRect R = ClientRect();
-    // One ring of Width pixels just inside R, lit from the top left; R then shrinks by it.
-    auto Frame = [&](TColor TopLeft, TColor BottomRight, int Width) {
-        Canvas.Pen.Style = psSolid;
-        Canvas.Pen.Width = 1;
-        for (int I = 0; I < Width && R.Width() > 0 && R.Height() > 0; ++I) {
-            Canvas.Pen.Color = TopLeft;
-            Canvas.MoveTo(R.Left, R.Bottom - 1);
-            Canvas.LineTo(R.Left, R.Top);
-            Canvas.LineTo(R.Right - 1, R.Top);
-            Canvas.Pen.Color = BottomRight;
-            Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-            Canvas.LineTo(R.Left, R.Bottom - 1);
-            R = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
-        }
-    };
     auto Bevel = [&](TBevelCut Cut) {
         if (Cut == bvNone) return;
-        Frame(Cut == bvRaised ? clWhite : clGray, Cut == bvRaised ? clGray : clWhite, FBevelWidth);
+        Frame3D(Canvas, R, Cut == bvRaised ? clWhite : clGray, Cut == bvRaised ? clGray : clWhite, FBevelWidth);
     };
-    if (FBorderStyle == pbsSingle) Frame(clBlack, clBlack, 1);
+    if (FBorderStyle == pbsSingle) Frame3D(Canvas, R, clBlack, clBlack, 1);
     Bevel(FBevelOuter);
-    Frame(FaceColor(), FaceColor(), FBorderWidth);
+    Frame3D(Canvas, R, FaceColor(), FaceColor(), FBorderWidth);
     Bevel(FBevelInner);
     if (!FCaption.empty()) {
         Canvas.Font = FFont;

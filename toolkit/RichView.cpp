@@ -8,6 +8,7 @@
 #include "toolkit/ControlWidget.h"
 #include "toolkit/QtSupport.h"
 #include "toolkit/RtfReader.h"
+#include "toolkit/TextBoxLook.h"
 
 TRichView::TRichView(TComponent* AOwner) : TWinControl(AOwner) {
     ReleaseWidget();
@@ -16,9 +17,8 @@ TRichView::TRichView(TComponent* AOwner) : TWinControl(AOwner) {
     FView->setReadOnly(true);
     FView->setUndoRedoEnabled(false);
     FView->installEventFilter(new TNativeEventFilter(this, FView));
-    FView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FView->setLineWrapMode(QTextEdit::WidgetWidth);
+    ApplyScrollStyle(FView, FScrollBars, Qt::ScrollBarAsNeeded);
+    ApplyWordWrap(FView, FWordWrap);
     AttachWidget(FView);
     FColor = clWindow;
     FTabStop = true;
@@ -83,21 +83,19 @@ String TRichView::PlainText() const {
 }
 
 void TRichView::SetScrollBars(TScrollStyle Value) {
+    if (FScrollBars == Value) return;
     FScrollBars = Value;
-    bool V = Value == ssVertical || Value == ssBoth, H = Value == ssHorizontal || Value == ssBoth;
-    FView->setVerticalScrollBarPolicy(V ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    FView->setHorizontalScrollBarPolicy(H ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    ApplyScrollStyle(FView, Value, Qt::ScrollBarAsNeeded);
 }
 
 void TRichView::SetWordWrap(bool Value) {
+    if (FWordWrap == Value) return;
     FWordWrap = Value;
-    FView->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    ApplyWordWrap(FView, Value);
 }
 
 void TRichView::SetColor(TColor Value) {
     if (FColor == Value) return;
     FColor = Value;
-    QPalette P = FView->palette();
-    P.setColor(QPalette::Base, ToQColor(Value));
-    FView->setPalette(P);
+    ApplyTextBackground(FView, Value);
 }

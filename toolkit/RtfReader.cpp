@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include "toolkit/TextCodes.h"
+
 String TRtfParagraph::Text() const {
     String S;
     for (const TRtfRun& R : Runs) S += R.Text;
@@ -32,33 +34,8 @@ constexpr uint16_t Cp1252High[32] = {
 
 uint32_t FromCp1252(uint8_t Byte) { return Byte >= 0x80 && Byte < 0xA0 ? Cp1252High[Byte - 0x80] : Byte; }
 
-void AppendUtf8(String& Out, uint32_t C) {
-    if ((C >= 0xD800 && C <= 0xDFFF) || C > 0x10FFFF) C = ReplacementChar;
-    if (C < 0x80) {
-        Out += char(C);
-    } else if (C < 0x800) {
-        Out += char(0xC0 | (C >> 6));
-        Out += char(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Out += char(0xE0 | (C >> 12));
-        Out += char(0x80 | ((C >> 6) & 0x3F));
-        Out += char(0x80 | (C & 0x3F));
-    } else {
-        Out += char(0xF0 | (C >> 18));
-        Out += char(0x80 | ((C >> 12) & 0x3F));
-        Out += char(0x80 | ((C >> 6) & 0x3F));
-        Out += char(0x80 | (C & 0x3F));
-    }
-}
-
 bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-int HexValue(char C) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    return -1;
-}
 
 // Destinations whose text is never shown.
 bool IsSkippedDestination(std::string_view Word) {
@@ -210,8 +187,8 @@ void TRtfParser::ReadControl() {
         ControlWord(Word, HasParam, Param);
     } else if (C == '\'') {
         ++FPos;
-        int Hi = FPos < FIn.size() ? HexValue(FIn[FPos]) : -1;
-        int Lo = FPos + 1 < FIn.size() ? HexValue(FIn[FPos + 1]) : -1;
+        int Hi = FPos < FIn.size() ? HexDigitValue(FIn[FPos]) : -1;
+        int Lo = FPos + 1 < FIn.size() ? HexDigitValue(FIn[FPos + 1]) : -1;
         if (Hi < 0 || Lo < 0) return;  // not an escape: drop the marker, keep what follows
         FPos += 2;
         if (ConsumeSkipped()) return;

@@ -1,5 +1,7 @@
 #include "toolkit/ComCtrls.h"
 
+#include "toolkit/Bevel.h"
+
 TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 200, 19);
 }
@@ -29,13 +31,9 @@ void TStatusBar::Paint(TCanvas& Canvas) {
         int W = I + 1 == FPanels.size() ? Width() - X : P.Width;
         TRect R = Bounds(X, 2, W, Height() - 2);
         if (P.Bevel != pbNone) {
-            Canvas.Pen.Color = P.Bevel == pbLowered ? clGray : clWhite;
-            Canvas.MoveTo(R.Left, R.Bottom - 1);
-            Canvas.LineTo(R.Left, R.Top);
-            Canvas.LineTo(R.Right - 1, R.Top);
-            Canvas.Pen.Color = P.Bevel == pbLowered ? clWhite : clGray;
-            Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-            Canvas.LineTo(R.Left, R.Bottom - 1);
+            // The text keeps its place whether or not the panel has an edge.
+            TRect Edge = R;
+            Frame3D(Canvas, Edge, P.Bevel == pbLowered ? clGray : clWhite, P.Bevel == pbLowered ? clWhite : clGray, 1);
         }
         Canvas.Font = FFont;
         Canvas.TextRect(Rect(R.Left + 2, R.Top, R.Right - 2, R.Bottom), P.Text, tfLeft | tfVerticalCenter);

@@ -1,11 +1,11 @@
 #include <QPointer>
 #include <QWidget>
-#include <climits>
 
 #include "toolkit/ControlWidget.h"
 #include "toolkit/Controls.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/QtSupport.h"
+#include "toolkit/TabOrder.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
     AttachWidget(new TControlWidget(this));
@@ -79,12 +79,6 @@ void TWinControl::RemoveControl(TControl* Control) {
     }
 }
 
-void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent); }
-
-void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-}
-
 void TWinControl::BoundsChanged(const TRect& Old) {
     if (FWidget) {
         FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
@@ -112,6 +106,7 @@ void TWinControl::SetEnabled(bool Value) {
 }
 
 void TWinControl::SetCursor(TCursor Value) {
+    if (FCursor == Value) return;
     FCursor = Value;
     if (FWidget) FWidget->setCursor(ToQCursor(Value));
 }
@@ -180,8 +175,6 @@ void TWinControl::Repaint() {
 
 bool TWinControl::Focused() const { return FWidget && FWidget->hasFocus(); }
 
-bool TWinControl::CanFocus() const { return FWidget && FVisible && FEnabled; }
-
 void TWinControl::SetFocus() {
     if (!FWidget) return;
     if (QWidget* Top = FWidget->window(); Top && Top->isVisible()) Top->activateWindow();
@@ -189,14 +182,14 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::SetTabOrder(int Value) {
+    if (FTabOrder == Value) return;
     FTabOrder = Value;
     if (!FParent) return;
     // Chain the windowed siblings by their tab order; those without one follow, in child order.
     std::vector<TWinControl*> Siblings;
     for (TControl* C : FParent->FControls)
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FWidget) Siblings.push_back(W);
-    auto Order = [](const TWinControl* W) { return W->FTabOrder < 0 ? INT_MAX : W->FTabOrder; };
-    std::stable_sort(Siblings.begin(), Siblings.end(), [&](auto* A, auto* B) { return Order(A) < Order(B); });
+    SortByTabOrder(Siblings);
     for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
 }
 

@@ -5,24 +5,27 @@
 #include "toolkit/ListBox.h"
 #include "toolkit/StdCtrls.h"
 
-void RegisterDemoClasses() {
-    RegisterSetupCtrls();
-    RegisterComponentClass<TButton>("TButton");
-    RegisterComponentClass<TLabel>("TLabel");
-    RegisterComponentClass<TListBox>("TListBox");
-}
-
 TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    PublishMethod("FormCreate", &TDemoForm::FormCreate);
+    PublishMethod("Exit2Click", &TDemoForm::Exit2Click);
+    PublishMethod("Howtousethisprogram1Click", &TDemoForm::Howtousethisprogram1Click);
+    PublishMethod("TechnicalSupport1Click", &TDemoForm::TechnicalSupport1Click);
+    PublishMethod("InputRangeChange", &TDemoForm::InputRangeChange);
+    // The supporter's card and calibration handlers, which return values.
+    PublishHandler("SetSupGetCardString", TPCIEvent([](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); }));
+    PublishHandler("SetSupGetCalibString", TCalibEvent([this](TObject*, uint8_t Channel, bool& ItsAllBad) {
+                       return CalibString(Channel, ItsAllBad);
+                   }));
     LoadLayout("demo.layout");
-    Bind(BoardImage1, "BoardImage1");
-    Bind(InputRangePanel, "InputRangePanel");
-    Bind(RangeBipolar10, "RangeBipolar10");
-    Bind(RangeBipolar5, "RangeBipolar5");
-    Bind(RangeUnipolar10, "RangeUnipolar10");
-    Bind(ReadoutList, "ReadoutList");
-    Bind(ADButton, "ADButton");
-    Bind(ErrorLabel, "ErrorLabel");
-    Bind(SetSup, "SetSup");
+    BindComponent(BoardImage1, "BoardImage1");
+    BindComponent(InputRangePanel, "InputRangePanel");
+    BindComponent(RangeBipolar10, "RangeBipolar10");
+    BindComponent(RangeBipolar5, "RangeBipolar5");
+    BindComponent(RangeUnipolar10, "RangeUnipolar10");
+    BindComponent(ReadoutList, "ReadoutList");
+    BindComponent(ADButton, "ADButton");
+    BindComponent(ErrorLabel, "ErrorLabel");
+    BindComponent(SetSup, "SetSup");
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { SetSup->StartCalib(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
@@ -32,29 +35,6 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
 TDemoForm::~TDemoForm() {
     // The idle handler points at this window's supporter.
     if (Application) Application->OnIdle = nullptr;
-}
-
-template <class T>
-void TDemoForm::Bind(T*& Field, const char* Name) {
-    Field = dynamic_cast<T*>(FindComponent(Name));
-    if (!Field) throw ELayoutError(String("The demonstration's layout lacks ") + Name);
-}
-
-TNotifyEvent TDemoForm::FindMethod(const String& MethodName) {
-    if (MethodName == "FormCreate") return [this](TObject* S) { FormCreate(S); };
-    if (MethodName == "Exit2Click") return [this](TObject* S) { Exit2Click(S); };
-    if (MethodName == "Howtousethisprogram1Click") return [this](TObject* S) { Howtousethisprogram1Click(S); };
-    if (MethodName == "TechnicalSupport1Click") return [this](TObject* S) { TechnicalSupport1Click(S); };
-    if (MethodName == "InputRangeChange") return [this](TObject* S) { InputRangeChange(S); };
-    return nullptr;
-}
-
-std::any TDemoForm::FindEventHandler(const String& MethodName) {
-    if (MethodName == "SetSupGetCardString")
-        return TPCIEvent([](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); });
-    if (MethodName == "SetSupGetCalibString")
-        return TCalibEvent([this](TObject*, uint8_t Channel, bool& ItsAllBad) { return CalibString(Channel, ItsAllBad); });
-    return TForm::FindEventHandler(MethodName);
 }
 
 void TDemoForm::FormCreate(TObject*) {

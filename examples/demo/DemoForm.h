@@ -40,19 +40,10 @@ public:
     // A jumper of the input range was closed: remember the range and say so in the popup.
     void InputRangeChange(TObject* Sender);
 
-    TNotifyEvent FindMethod(const String& MethodName) override;
-    // The supporter's card and calibration handlers, which return values.
-    std::any FindEventHandler(const String& MethodName) override;
-
 private:
-    template <class T>
-    void Bind(T*& Field, const char* Name);
     String CalibString(uint8_t Channel, bool& ItsAllBad);
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.
     int32_t FCard = 0;
 };
-
-// The components the demonstration's layout names, known to the layout reader.
-void RegisterDemoClasses();

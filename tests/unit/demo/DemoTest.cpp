@@ -20,7 +20,6 @@ protected:
     TDemoForm* Form = nullptr;
 
     void SetUp() override {
-        RegisterDemoClasses();
         Application->CreateForm(Form);
         Form->Show();
         ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Form->Menu()->Items()->Count() == 5; }))
