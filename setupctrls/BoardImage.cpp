@@ -6,11 +6,9 @@
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Rounding.h"
 
 namespace {
-
-// Halves to the even neighbour, as everywhere in this program.
-int RoundHalfEven(double V) { return int(std::nearbyint(V)); }
 
 struct TFlagGuard {
     bool& Flag;
@@ -148,7 +146,7 @@ void TBoardImage::ParentResized() {
 void TBoardImage::Paint(TCanvas& Canvas) {
     PlaceOnForm();
     if (IsDesigning()) {
-        if (FScale) SetHeight(RoundHalfEven(std::min(Width() * FRatio, double(MaxExtent))));
+        if (FScale) SetHeight(int(RoundHalfEven(std::min(Width() * FRatio, double(MaxExtent)))));
         Canvas.Pen.Style = psDash;
         Canvas.Pen.Color = clBlack;
         Canvas.Brush.Style = bsClear;

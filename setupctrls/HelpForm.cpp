@@ -1,11 +1,11 @@
 #include "setupctrls/HelpForm.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "setupctrls/BoardImage.h"
 #include "toolkit/Application.h"
 #include "toolkit/RichView.h"
+#include "toolkit/Rounding.h"
 #include "toolkit/StdCtrls.h"
 
 void THelpForm::StartButtonClick(TObject*) {
@@ -59,17 +59,6 @@ double HelpScaleFactor(int ScreenWidth, int ScreenHeight) {
     return F < 1.0 ? 1.0 : F;
 }
 
-namespace {
-
-// Halves go to the even neighbour, whatever the floating-point rounding mode.
-int RoundHalfEven(double X) {
-    double R = std::round(X);
-    if (std::fabs(X - std::trunc(X)) == 0.5) R = 2.0 * std::round(X / 2.0);
-    return int(R);
-}
-
-}  // namespace
-
 THelpForm* CreateHelpForm(TComponent* Owner, const String& Document, int ScreenWidth, int ScreenHeight) {
     auto* F = new THelpForm(Owner);
     F->SetName("HelpForm");
@@ -116,7 +105,7 @@ THelpForm* CreateHelpForm(TComponent* Owner, const String& Document, int ScreenW
     B->SetAnchors(akBottom);
 
     double Factor = HelpScaleFactor(ScreenWidth, ScreenHeight);
-    F->SetClientWidth(RoundHalfEven(F->ClientWidth() * Factor));
-    F->SetClientHeight(RoundHalfEven(F->ClientHeight() * Factor));
+    F->SetClientWidth(int(RoundHalfEven(F->ClientWidth() * Factor)));
+    F->SetClientHeight(int(RoundHalfEven(F->ClientHeight() * Factor)));
     return F;
 }

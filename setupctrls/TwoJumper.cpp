@@ -1,13 +1,12 @@
 #include "setupctrls/TwoJumper.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "setupctrls/RadioPanel.h"
 #include "toolkit/LayoutReader.h"
+#include "toolkit/Rounding.h"
 
 namespace {
-int RoundHalfEven(double V) { return int(std::nearbyint(V)); }
 bool Horizontal(TOrientationType O) { return O == otUp || O == otDown; }
 }  // namespace
 
@@ -94,9 +93,9 @@ void TTwoJumper::DrawMaster(int MW, int MH, double PixelRatio) {
 
     C.Pen.Style = psClear;
     C.Brush = {FPinColor, bsSolid};
-    const int A = RoundHalfEven(MW / 3.5);
+    const int A = int(RoundHalfEven(MW / 3.5));
     const int X1 = A + 1, X2 = MW - X1, Y = MH / 2;
-    const int R = std::min(A / 3, RoundHalfEven(MH / 4.0));
+    const int R = std::min(A / 3, int(RoundHalfEven(MH / 4.0)));
     C.Ellipse(X1 - R, Y - R, X1 + R, Y + R);
     C.Ellipse(X2 - R, Y - R, X2 + R, Y + R);
 

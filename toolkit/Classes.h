@@ -19,6 +19,20 @@ public:
     virtual String ClassName() const { return "TObject"; }
 };
 
+// Obj as a T when its class is exactly T, else none: an object of a class derived from T
+// answers ClassName() with its own name and does not pass. For "is a kind of", use
+// dynamic_cast.
+template <class T>
+T* ExactCast(TObject* Obj) {
+    auto* P = dynamic_cast<T*>(Obj);
+    return P && P->ClassName() == P->T::ClassName() ? P : nullptr;
+}
+
+template <class T>
+const T* ExactCast(const TObject* Obj) {
+    return ExactCast<T>(const_cast<TObject*>(Obj));
+}
+
 enum TComponentStateFlag : unsigned { csLoading = 1, csDesigning = 2, csDestroying = 4 };
 using TComponentState = unsigned;
 enum TOperation { opInsert, opRemove };
