@@ -82,8 +82,8 @@ TAccessibleInfo TTwoJumper::DescribeAccessible() {
     if (Hint().empty())
         if (const TLabel* Label = NearestLabel(this)) Info.Name = StripAccelerators(Label->Caption());
     if (FClosed) Info.States |= asChecked;
-    if (TWinControl* P = Parent(); P && P->ClassName() == "TRadioPanel") {
-        auto* Panel = static_cast<TRadioPanel*>(P);
+    // Any kind of radio panel gives its jumpers the keyboard.
+    if (auto* Panel = dynamic_cast<TRadioPanel*>(Parent())) {
         Info.States |= asFocusable;
         if (Panel->Focused() && Panel->MarkedJumper() == this) Info.States |= asFocused;
     }

@@ -41,13 +41,10 @@ TBoardHighlight::~TBoardHighlight() {
     if (FPopupDialog)
         WalkLinked([this](TBoardHighlight* H) {
             if (H == this) return;
-            H->ApplyFill(false, false);
+            H->ApplyFill(false);
             H->ClearMouseInControl();
         });
     ReleaseMenuItem();
-    FNormalBuffer.reset();
-    FHighlightBuffer.reset();
-    FActiveBuffer.reset();
     // The popup is owned, so the component tree destroys it with the highlight.
 }
 
@@ -84,8 +81,8 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
 
 void TBoardHighlight::Initialize(TCanvas& Surface) {
     BuildBuffers(Surface);
-    if (Parent() && Parent()->ClassName() == "TBoardImage") {
-        SetMenu(static_cast<TBoardImage*>(Parent())->Menu());
+    if (auto* Board = ExactCast<TBoardImage>(Parent())) {
+        SetMenu(Board->Menu());
         AddMenuItem();
     } else {
         SetMenu(nullptr);
@@ -100,8 +97,10 @@ void TBoardHighlight::SetMenu(TMainMenu* Value) {
 }
 
 void TBoardHighlight::SetPopupDialog(TPopupForm* Value) {
+    if (FPopupDialog == Value) return;
+    if (FPopupDialog) FPopupDialog->RemoveFreeNotification(this);
     FPopupDialog = Value;
-    if (Value) Value->FreeNotification(this);
+    if (FPopupDialog) FPopupDialog->FreeNotification(this);
 }
 
 void TBoardHighlight::Notification(TComponent* AComponent, TOperation Operation) {
@@ -130,33 +129,40 @@ void TBoardHighlight::Paint(TCanvas& Canvas) {
     Canvas.CopyRect(Rect(0, 0, Width(), Height()), Look->Canvas(), Rect(0, 0, Width(), Height()));
 }
 
-void TBoardHighlight::SetFill(bool Value) { ApplyFill(Value, true); }
+void TBoardHighlight::SetFill(bool Value) {
+    if (!Parent()) return;
+    ApplyFill(Value);
+    // In child order, so that the last linked highlight ends on top.
+    WalkLinked([this, Value](TBoardHighlight* H) {
+        if (H != this) H->ApplyFill(Value);
+    });
+}
 
-void TBoardHighlight::ApplyFill(bool Value, bool Propagate) {
+void TBoardHighlight::ApplyFill(bool Value) {
     if (!Parent()) return;
     FFill = Value;
     BringToFront();
     Invalidate();
-    if (!Propagate || Parent()->ClassName() != "TBoardImage") return;
-    TWinControl* Board = Parent();
-    // Each linked highlight raised below moves to the end of the list, so the next child
-    // then stands at the same index and the count of those still to visit shrinks.
-    int N = Board->ControlCount();
-    int I = 0;
-    while (I < N) {
-        TControl* C = Board->Controls(I);
-        if (C != this && C->ClassName() == "TBoardHighlight" && IsLinkedTo(C)) {
-            static_cast<TBoardHighlight*>(C)->ApplyFill(Value, false);
-            --N;
-        } else {
-            ++I;
-        }
-    }
 }
 
-bool TBoardHighlight::IsLinkedTo(const TControl* Other) const {
-    auto* H = static_cast<const TBoardHighlight*>(Other);
-    return H->FTitle == FTitle && H->FType == FType;
+bool TBoardHighlight::IsLinkedTo(const TBoardHighlight* Other) const {
+    return Other->FTitle == FTitle && Other->FType == FType;
+}
+
+void TBoardHighlight::WalkHighlights(TWalkScope Scope, const std::function<void(TBoardHighlight*)>& Action) {
+    TWinControl* P = Parent();
+    if (!P || (Scope == wsBoardImageOnly && !ExactCast<TBoardImage>(P))) return;
+    std::vector<std::unique_ptr<TComponentWatch>> Highlights;
+    for (int I = 0; I < P->ControlCount(); ++I)
+        if (auto* H = ExactCast<TBoardHighlight>(P->Controls(I))) Highlights.push_back(std::make_unique<TComponentWatch>(H));
+    for (const auto& Watch : Highlights)
+        if (Watch->Alive()) Action(static_cast<TBoardHighlight*>(Watch->Target()));
+}
+
+void TBoardHighlight::WalkLinked(const std::function<void(TBoardHighlight*)>& Action) {
+    WalkHighlights(wsBoardImageOnly, [this, &Action](TBoardHighlight* H) {
+        if (IsLinkedTo(H)) Action(H);
+    });
 }
 
 bool TBoardHighlight::ReadProperty(TReader& R, const TLayoutProperty& P) {

@@ -9,6 +9,7 @@
 // HighlightRadio.cpp (the radio-panel link); BoardAccessible.cpp tells assistive technology
 // what it is, beside the other controls of the board view.
 
+#include <functional>
 #include <memory>
 
 #include "toolkit/Controls.h"
@@ -21,6 +22,8 @@ class TPopupForm;
 class TRadioPanel;
 
 enum THighlightType { htOptions, htSettings, htCalibration };
+// Which parents a walk over a highlight's neighbours looks at.
+enum TWalkScope { wsBoardImageOnly, wsAnyParent };
 
 // Blends the ring into a 32-bit bitmap whose last column and row indexes are LastX and
 // LastY. Sizes below 2 pixels either way leave the bitmap as it is.
@@ -80,15 +83,18 @@ public:
 
 private:
     // Linked: same Title and same type (this one included).
-    bool IsLinkedTo(const TControl* Other) const;
-    // Runs Action on each linked highlight of a board image parent, by index over the
-    // live child list with the count taken at the start.
-    template <class F>
-    void WalkLinked(F&& Action);
+    bool IsLinkedTo(const TBoardHighlight* Other) const;
+    // Runs Action on each highlight on this one's parent (this one included), in child
+    // order as the walk starts. An action may reorder the children (showing a popup raises
+    // highlights) or free some: each is visited once, and none after it has died.
+    void WalkHighlights(TWalkScope Scope, const std::function<void(TBoardHighlight*)>& Action);
+    // The same over the linked highlights on a board image (this one included).
+    void WalkLinked(const std::function<void(TBoardHighlight*)>& Action);
 
     void Initialize(TCanvas& Surface);
     void BuildBuffers(TCanvas& Surface);
-    void ApplyFill(bool Value, bool Propagate);
+    // Sets this highlight's own look for "popup window active" and raises it.
+    void ApplyFill(bool Value);
 
     void MouseEntered(intptr_t Mark);
     void MouseLeft(intptr_t Mark);
@@ -101,6 +107,9 @@ private:
     void DoneButtonClick(TObject* Sender);
     void StepThroughMenu(int Direction);
 
+    // The entry captioned with the title in the first of the type's top-level menus that
+    // has one; none without a menu or such an entry.
+    TMenuItem* FindMenuEntry() const;
     void AddMenuItem();
     void SetMenuChecked(bool Value);
     // The entry is this highlight's to answer for: its click event is bound to it.
@@ -144,17 +153,3 @@ private:
     bool FFill = false;
     TMenuItem* FMenuItem = nullptr;
 };
-
-template <class F>
-void TBoardHighlight::WalkLinked(F&& Action) {
-    TWinControl* Board = Parent();
-    if (!Board || Board->ClassName() != "TBoardImage") return;
-    // By index over the live list with the count taken now: an action may reorder the
-    // children (activation raises highlights), and the guards of each action make a
-    // repeated or skipped visit harmless.
-    const int N = Board->ControlCount();
-    for (int I = 0; I < N && I < Board->ControlCount(); ++I) {
-        TControl* C = Board->Controls(I);
-        if (C->ClassName() == "TBoardHighlight" && IsLinkedTo(C)) Action(static_cast<TBoardHighlight*>(C));
-    }
-}

@@ -23,13 +23,7 @@ TBoardImage::TBoardImage(TComponent* AOwner) : TPanel(AOwner), FPicture(std::mak
     FPicture->OnChange = [this](TObject*) { PictureUpdated(); };
     SetHeight(105);
     SetWidth(105);
-    FRatio = 1.0;
     SetAutoSize(true);
-    FScale = true;
-    FMenu = nullptr;
-    FCenterOnForm = true;
-    FInitialized = false;
-    SetStretch(false);
     // The face is the picture; where it does not cover, the parent shows.
     SetParentColor(true);
     SetBevelOuter(bvNone);
@@ -161,8 +155,9 @@ TCanvas& TBoardImage::Canvas() {
         TBitmap Temp(Width(), Height());
         FPicture->SetGraphic(&Temp);
     }
-    if (auto* Bmp = dynamic_cast<TBitmap*>(FPicture->Graphic()); Bmp && Bmp->ClassName() == "TBitmap")
-        return Bmp->Canvas();
+    // A bitmap of exactly that class: what a derived class adds to its pixels is not ours
+    // to draw over.
+    if (auto* Bmp = ExactCast<TBitmap>(FPicture->Graphic())) return Bmp->Canvas();
     throw EInvalidOperation("Can only modify an image if it contains a bitmap");
 }
 

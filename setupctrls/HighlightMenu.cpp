@@ -1,7 +1,6 @@
 // A highlight's title and its entry in the main window's menu.
 
 #include "setupctrls/BoardHighlight.h"
-#include "setupctrls/BoardImage.h"
 #include "setupctrls/PopupForm.h"
 #include "toolkit/Menus.h"
 
@@ -16,6 +15,13 @@ String FreeComponentName(const TComponent* Owner, const String& Base) {
         String Name = Base + std::to_string(N);
         if (!Owner || !Owner->FindComponent(Name)) return Name;
     }
+}
+
+// The first entry of Menu whose caption is exactly Caption, "&" included; or none.
+TMenuItem* EntryCaptioned(const TMenuItem* Menu, const String& Caption) {
+    for (int I = 0; I < Menu->Count(); ++I)
+        if (Menu->Items(I)->Caption() == Caption) return Menu->Items(I);
+    return nullptr;
 }
 
 }  // namespace
@@ -54,8 +60,19 @@ String TBoardHighlight::MakeMenuName(const String& Text) {
     return Result;
 }
 
+TMenuItem* TBoardHighlight::FindMenuEntry() const {
+    if (!FMenu) return nullptr;
+    const String C = TypeMenuCaption(FType);
+    TMenuItem* Root = FMenu->Items();
+    for (int I = 0; I < Root->Count(); ++I)
+        if (Root->Items(I)->Caption() == C)
+            if (TMenuItem* Entry = EntryCaptioned(Root->Items(I), FTitle)) return Entry;
+    return nullptr;
+}
+
 void TBoardHighlight::AddMenuItem() {
-    if (!FMenu) return;
+    // One entry per spot: a linked highlight may have made it.
+    if (!FMenu || FindMenuEntry()) return;
     const String C = TypeMenuCaption(FType);
     TMenuItem* Root = FMenu->Items();
     TComponent* Owner = FMenu->Owner();
@@ -70,12 +87,8 @@ void TBoardHighlight::AddMenuItem() {
         TypeMenu->Add(Entry);
     };
 
-    for (int I = 0; I < Count; ++I) {
-        TMenuItem* Top = Root->Items(I);
-        if (Top->Caption() != C) continue;
-        for (int K = 0; K < Top->Count(); ++K)
-            if (Top->Items(K)->Caption() == FTitle) return;  // a linked highlight made it
-        if (!FTitle.empty()) MakeEntry(Top);
+    if (TMenuItem* TypeMenu = EntryCaptioned(Root, C)) {
+        if (!FTitle.empty()) MakeEntry(TypeMenu);
         return;
     }
 
@@ -127,37 +140,20 @@ void TBoardHighlight::ReleaseMenuItem() {
 }
 
 void TBoardHighlight::SetMenuChecked(bool Value) {
-    if (!FMenu) return;
-    const String C = TypeMenuCaption(FType);
-    if (C.empty()) return;
-    TMenuItem* Root = FMenu->Items();
-    for (int I = 0; I < Root->Count(); ++I) {
-        TMenuItem* Top = Root->Items(I);
-        if (Top->Caption() != C) continue;
-        for (int K = 0; K < Top->Count(); ++K)
-            if (Top->Items(K)->Caption() == FTitle) {
-                Top->Items(K)->SetChecked(Value);
-                return;
-            }
-    }
+    if (TMenuItem* Entry = FindMenuEntry()) Entry->SetChecked(Value);
 }
 
 void TBoardHighlight::MenuItemClick(TObject* Sender) {
-    auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    if (Item && Item->ClassName() == "TMenuItem" && Item->Checked()) {
+    auto* Item = ExactCast<TMenuItem>(Sender);
+    if (Item && Item->Checked()) {
         if (FPopupDialog) {
             FPopupDialog->Close();
             return;
         }
-        TWinControl* Board = Parent();
-        if (Board && Board->ClassName() == "TBoardImage") {
-            for (int I = 0; I < Board->ControlCount(); ++I) {
-                TControl* C = Board->Controls(I);
-                if (C->ClassName() != "TBoardHighlight" || !IsLinkedTo(C)) continue;
-                auto* H = static_cast<TBoardHighlight*>(C);
-                if (H->FPopupDialog) H->MenuItemClick(Sender);
-            }
-        }
+        // The group's popup is a linked highlight's: that one closes it.
+        WalkLinked([Sender](TBoardHighlight* H) {
+            if (H->FPopupDialog) H->MenuItemClick(Sender);
+        });
         return;
     }
     Perform(CM_MOUSEENTER, 0, 0);

@@ -4,7 +4,6 @@
 #include "setupctrls/BoardImage.h"
 #include "setupctrls/PopupForm.h"
 #include "setupctrls/RadioPanel.h"
-#include "toolkit/ComCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
@@ -90,113 +89,33 @@ void TBoardHighlight::ShowPopup() {
         if (F->Caption() == FCaption && F->Tag() == int(FType)) return;
     }
 
+    // Where the popup opens, worked out before its panel leaves the main window: where the
+    // panel stood, moved by as much as the board has moved since its first paint (which
+    // centres it); without a panel, 38 pixels below the board. The board's place in the main
+    // window's client area is taken as a screen position.
+    TWinControl* B = Parent();
+    int X = B->Left(), Y = B->Top() + B->Height() + 38;
+    if (FRadioPanel) {
+        Y = B->Top();
+        if (auto* Board = ExactCast<TBoardImage>(B)) {
+            X += FRadioPanel->Left() - Board->DesignedL;
+            Y += FRadioPanel->Top() - Board->DesignedT;
+        }
+    }
+
     auto* Popup = new TPopupForm(this);
     SetPopupDialog(Popup);
     Popup->MasterHighlight = this;
     FreeNotification(Popup);
-    Popup->SetAutoScroll(false);
-    Popup->SetBorderStyle(bsSizeToolWin);
-    Popup->SetFormStyle(fsStayOnTop);
     FPopupPermanent = false;
-
-    int M = 120, PL = 0, PT = 0;
-    if (TRadioPanel* Panel = FRadioPanel) {
-        M = Panel->MemoHeight();
-        Popup->OnActivate = Panel->OnActivate;
-        Popup->OnDeactivate = Panel->OnDeactivate;
-        PL = Panel->Left();
-        PT = Panel->Top();
-        Panel->SetBounds(0, 0, Panel->Width(), Panel->Height());
-        Panel->SetVisible(true);
-        Popup->SetClientWidth(Panel->Width());
-        Popup->SetClientHeight(Panel->Height() + 35 + M + 19);
-        Panel->SetParent(Popup);
-        Panel->SetAnchors(Panel->FinalAnchors());
-        Panel->FAnchorsSet = true;
-    } else {
-        Popup->SetBounds(Popup->Left(), Popup->Top(), 244, 203);
-    }
     Popup->SetCaption(FCaption);
-    if (Popup->Width() < 244) Popup->SetWidth(244);
-    if (Popup->Height() < 200) Popup->SetHeight(200);
-    // The user may make it larger, never smaller than it opened.
-    Popup->SetMinSize(Popup->Width(), Popup->Height());
     Popup->SetTag(int(FType));
-    Popup->SetPosition(poDesigned);
-
-    TWinControl* B = Parent();
-    int DX = 0, DY = 0;
-    if (B->ClassName() == "TBoardImage") {
-        auto* Board = static_cast<TBoardImage*>(B);
-        DX = Board->DesignedL - PL;
-        DY = Board->DesignedT - PT;
-    }
-    if (!FRadioPanel) {
-        DX = 0;
-        DY = -(B->Height() + 38);
-    }
-    // The board's place in the main window's client area is taken as a screen position.
-    Popup->SetBounds(B->Left() - DX, B->Top() - DY, Popup->Width(), Popup->Height());
     Popup->OnClose = [this](TObject* Sender, TCloseAction& Action) { PopupClose(Sender, Action); };
-
-    const int CW = Popup->ClientWidth(), CH = Popup->ClientHeight();
-    auto* Status = new TStatusBar(Popup);
-    Status->SetName("PopupStatus");
-    Status->SetParent(Popup);
-    Status->SetBounds(0, CH - 19, CW, 19);
-    Status->SetAnchors(akLeft | akRight | akBottom);
-    Status->AddPanel({"", 50, pbNone});
-    Popup->PopupStatus = Status;
-
-    struct TButtonSpec {
-        const char* Name;
-        const char* Caption;
-        int Left;
-        TAnchors Anchors;
-        void (TBoardHighlight::*Handler)(TObject*);
-    };
-    const TButtonSpec Buttons[] = {
-        {"PreviousButton", "Previous", 10, akLeft | akBottom, &TBoardHighlight::PreviousButtonClick},
-        {"NextButton", "Next", (CW - 69) / 2, akBottom, &TBoardHighlight::NextButtonClick},
-        {"DoneButton", "Done", CW - 79, akRight | akBottom, &TBoardHighlight::DoneButtonClick},
-    };
-    TButton* Done = nullptr;
-    for (const TButtonSpec& S : Buttons) {
-        auto* Button = new TButton(Popup);
-        Button->SetName(S.Name);
-        Button->SetParent(Popup);
-        Button->SetCaption(S.Caption);
-        Button->SetBounds(S.Left, CH - 45, 69, 26);
-        Button->SetAnchors(S.Anchors);
-        auto Handler = S.Handler;
-        Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
-        Done = Button;
-    }
-
-    auto* Memo = new TMemo(Popup);
-    Memo->SetName("StatusMemo");
-    Memo->SetParent(Popup);
-    Memo->SetBounds(6, Done->Top() - 6 - M, CW - 12, M);
-    Memo->SetAnchors(akLeft | akTop | akRight | akBottom);
-    Memo->SetReadOnly(true);
-    Memo->SetScrollBars(ssVertical);
-
-    if (FRadioPanel) {
-        Memo->SetLines(FRadioPanel->Lines());
-        FRadioPanel->LinkMemo(Memo);
-    }
-
-    // Keep it on the primary screen.
-    int L = Popup->Left(), T = Popup->Top();
-    if (L < 0) L = 0;
-    else if (L + Popup->Width() > Screen->Width()) L = Screen->Width() - Popup->Width();
-    if (T < 0) T = 0;
-    else if (T + Popup->Height() > Screen->Height()) T = Screen->Height() - Popup->Height();
-    Popup->SetBounds(L, T, Popup->Width(), Popup->Height());
-
-    Popup->Show();
-    if (FRadioPanel) FRadioPanel->SetFocus();
-    else Done->SetFocus();
+    Popup->Build(FRadioPanel);
+    Popup->PreviousButton->OnClick = [this](TObject* Sender) { PreviousButtonClick(Sender); };
+    Popup->NextButton->OnClick = [this](TObject* Sender) { NextButtonClick(Sender); };
+    Popup->DoneButton->OnClick = [this](TObject* Sender) { DoneButtonClick(Sender); };
+    Popup->ShowAt(X, Y);
 }
 
 void TBoardHighlight::PopupClose(TObject*, TCloseAction&) {
@@ -221,24 +140,11 @@ void TBoardHighlight::PreviousButtonClick(TObject*) { StepThroughMenu(-1); }
 void TBoardHighlight::NextButtonClick(TObject*) { StepThroughMenu(+1); }
 
 void TBoardHighlight::StepThroughMenu(int Direction) {
-    if (!FMenu) return;
-    const String C = TypeMenuCaption(FType);
-    TMenuItem* Root = FMenu->Items();
-    TMenuItem* TypeMenu = nullptr;
-    int J = -1;
-    for (int I = 0; I < Root->Count() && J < 0; ++I) {
-        TMenuItem* Top = Root->Items(I);
-        if (Top->Caption() != C) continue;
-        for (int K = 0; K < Top->Count(); ++K)
-            if (Top->Items(K)->Caption() == FTitle) {
-                TypeMenu = Top;
-                J = K;
-                break;
-            }
-    }
-    if (J < 0) return;
-    const int N = TypeMenu->Count();
-    int Target = Direction < 0 ? (J == 0 ? N - 1 : J - 1) : (J == N - 1 ? 0 : J + 1);
+    TMenuItem* Own = FindMenuEntry();
+    if (!Own) return;
+    TMenuItem* TypeMenu = Own->Parent();
+    const int J = TypeMenu->IndexOf(Own), N = TypeMenu->Count();
+    const int Target = Direction < 0 ? (J == 0 ? N - 1 : J - 1) : (J == N - 1 ? 0 : J + 1);
     TMenuItem* Entry = TypeMenu->Items(Target);
     if (FPopupDialog) FPopupDialog->Close();
     // The entry's click event opens its highlight's popup pinned, the sender being no entry.

@@ -12,31 +12,25 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* Value) {
     }
     // A panel serves one spot: a highlight on the same parent that is not linked to this
     // one and holds the panel refuses it.
-    if (TWinControl* P = Parent()) {
-        for (int I = 0; I < P->ControlCount(); ++I) {
-            TControl* C = P->Controls(I);
-            if (C == this || C->ClassName() != "TBoardHighlight") continue;
-            auto* H = static_cast<TBoardHighlight*>(C);
-            if (H->FRadioPanel != Value || IsLinkedTo(H)) continue;
-            if (P->IsDesigning())
-                Application->MessageBox(Value->Name() + " has already been assigned to " + H->Name() + ".",
-                                        Application->Title(), MB_OK | MB_ICONERROR);
-            return;
-        }
+    TBoardHighlight* Holder = nullptr;
+    WalkHighlights(wsAnyParent, [&](TBoardHighlight* H) {
+        if (!Holder && H != this && H->FRadioPanel == Value && !IsLinkedTo(H)) Holder = H;
+    });
+    if (Holder) {
+        if (Parent()->IsDesigning())
+            Application->MessageBox(Value->Name() + " has already been assigned to " + Holder->Name() + ".",
+                                    Application->Title(), MB_OK | MB_ICONERROR);
+        return;
     }
     LinkRadioPanel(Value);
-    if (!IsDesigning() || IsLoading() || !Parent()) return;
-    TWinControl* P = Parent();
-    for (int I = 0; I < P->ControlCount(); ++I) {
-        TControl* C = P->Controls(I);
-        if (C == this || C->ClassName() != "TBoardHighlight" || !IsLinkedTo(C)) continue;
-        auto* H = static_cast<TBoardHighlight*>(C);
-        if (H->FRadioPanel == FRadioPanel) continue;
+    if (!IsDesigning() || IsLoading()) return;
+    WalkHighlights(wsAnyParent, [this](TBoardHighlight* H) {
+        if (H == this || !IsLinkedTo(H) || H->FRadioPanel == FRadioPanel) return;
         int Answer = Application->MessageBox(
             Name() + "'s RadioPanel property changed. Synchronize linked component " + H->Name() + "?",
             Application->Title(), MB_YESNO | MB_ICONQUESTION);
-        if (Answer == IDYES) H->RemoteSetRadioPanel(Value);
-    }
+        if (Answer == IDYES) H->RemoteSetRadioPanel(FRadioPanel);
+    });
 }
 
 void TBoardHighlight::RemoteSetRadioPanel(TRadioPanel* NewControl) {

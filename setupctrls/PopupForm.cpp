@@ -1,6 +1,102 @@
 #include "setupctrls/PopupForm.h"
 
 #include "setupctrls/BoardHighlight.h"
+#include "setupctrls/RadioPanel.h"
+#include "toolkit/ComCtrls.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+// The smallest a popup opens, outer size, and its plain size without a panel.
+constexpr int MinOpenWidth = 244, MinOpenHeight = 200;
+constexpr int PlainWidth = 244, PlainHeight = 203;
+// The text box's height without a panel to say otherwise.
+constexpr int PlainMemoHeight = 120;
+// From the bottom: the status line, the buttons with their margins.
+constexpr int StatusHeight = 19;
+constexpr int ButtonWidth = 69, ButtonHeight = 26;
+constexpr int ButtonsFromBottom = 45;
+// Beside the panel: 3 pixels above the text box, 6 below it to the buttons.
+constexpr int SpaceAboveMemo = 3, SpaceBelowMemo = 6;
+
+}  // namespace
+
+TPopupForm::TPopupForm(TComponent* AOwner) : TForm(AOwner) {
+    SetAutoScroll(false);
+    SetBorderStyle(bsSizeToolWin);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poDesigned);
+}
+
+void TPopupForm::Build(TRadioPanel* Panel) {
+    int M = PlainMemoHeight;
+    if (Panel) {
+        M = Panel->MemoHeight();
+        OnActivate = Panel->OnActivate;
+        OnDeactivate = Panel->OnDeactivate;
+        SetClientWidth(Panel->Width());
+        SetClientHeight(Panel->Height() + SpaceAboveMemo + SpaceBelowMemo + ButtonHeight + M + StatusHeight);
+        Panel->MoveInto(this);
+        FPanel = Panel;
+        FPanel->FreeNotification(this);
+    } else {
+        SetBounds(Left(), Top(), PlainWidth, PlainHeight);
+    }
+    if (Width() < MinOpenWidth) SetWidth(MinOpenWidth);
+    if (Height() < MinOpenHeight) SetHeight(MinOpenHeight);
+    // The user may make it larger, never smaller than it opened.
+    SetMinSize(Width(), Height());
+
+    const int CW = ClientWidth(), CH = ClientHeight();
+    PopupStatus = new TStatusBar(this);
+    PopupStatus->SetName("PopupStatus");
+    PopupStatus->SetParent(this);
+    PopupStatus->SetBounds(0, CH - StatusHeight, CW, StatusHeight);
+    PopupStatus->SetAnchors(akLeft | akRight | akBottom);
+    PopupStatus->AddPanel({"", 50, pbNone});
+
+    struct TButtonSpec {
+        TButton*& Field;
+        const char* Name;
+        const char* Caption;
+        int Left;
+        TAnchors Anchors;
+    };
+    // Next stays centred when the window is resized: it is anchored to the bottom only.
+    const TButtonSpec Buttons[] = {
+        {PreviousButton, "PreviousButton", "Previous", 10, akLeft | akBottom},
+        {NextButton, "NextButton", "Next", (CW - ButtonWidth) / 2, akBottom},
+        {DoneButton, "DoneButton", "Done", CW - ButtonWidth - 10, akRight | akBottom},
+    };
+    for (const TButtonSpec& S : Buttons) {
+        S.Field = new TButton(this);
+        S.Field->SetName(S.Name);
+        S.Field->SetParent(this);
+        S.Field->SetCaption(S.Caption);
+        S.Field->SetBounds(S.Left, CH - ButtonsFromBottom, ButtonWidth, ButtonHeight);
+        S.Field->SetAnchors(S.Anchors);
+    }
+
+    StatusMemo = new TMemo(this);
+    StatusMemo->SetName("StatusMemo");
+    StatusMemo->SetParent(this);
+    StatusMemo->SetBounds(6, DoneButton->Top() - SpaceBelowMemo - M, CW - 12, M);
+    StatusMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    StatusMemo->SetReadOnly(true);
+    StatusMemo->SetScrollBars(ssVertical);
+    if (Panel) Panel->LinkMemo(StatusMemo);
+}
+
+void TPopupForm::ShowAt(int X, int Y) {
+    if (X < 0) X = 0;
+    else if (X + Width() > Screen->Width()) X = Screen->Width() - Width();
+    if (Y < 0) Y = 0;
+    else if (Y + Height() > Screen->Height()) Y = Screen->Height() - Height();
+    SetBounds(X, Y, Width(), Height());
+    Show();
+    if (FPanel) FPanel->SetFocus();
+    else if (DoneButton) DoneButton->SetFocus();
+}
 
 void TPopupForm::WndProc(TMessage& Message) {
     switch (Message.Msg) {
@@ -36,5 +132,7 @@ void TPopupForm::CMMouseLeave(TMessage& Message) {
 
 void TPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == MasterHighlight) MasterHighlight = nullptr;
+    if (Operation != opRemove) return;
+    if (AComponent == MasterHighlight) MasterHighlight = nullptr;
+    if (AComponent == FPanel) FPanel = nullptr;
 }

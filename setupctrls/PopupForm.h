@@ -1,20 +1,40 @@
 #pragma once
-// TPopupForm: the small stay-on-top window of a highlight. Built empty and filled by the
-// highlight; it reports its activation to its highlight and may close when the pointer
-// leaves it.
+// TPopupForm: the small stay-on-top window of a highlight. It lays itself out around the
+// highlight's radio panel (or, without one, at a plain size) with a text box, the buttons
+// Previous, Next and Done and a status line; it reports its activation to its highlight
+// and may close when the pointer leaves it. What the buttons do is the highlight's.
 
 #include "toolkit/Forms.h"
 
 class TBoardHighlight;
+class TButton;
+class TMemo;
+class TRadioPanel;
 class TStatusBar;
 
 class TPopupForm : public TForm {
 public:
-    explicit TPopupForm(TComponent* AOwner) : TForm(AOwner) {}
+    // A sizeable tool window that stays on top and stands where it is put.
+    explicit TPopupForm(TComponent* AOwner);
     String ClassName() const override { return "TPopupForm"; }
 
     TStatusBar* PopupStatus = nullptr;
     TBoardHighlight* MasterHighlight = nullptr;
+    TButton* PreviousButton = nullptr;
+    TButton* NextButton = nullptr;
+    TButton* DoneButton = nullptr;
+    TMemo* StatusMemo = nullptr;
+
+    // Builds the content once: Panel (none for a plain popup) moves in from the main window
+    // for good and stands at the top, its Lines in the text box below it, then the buttons
+    // and the status line, all placed from the bottom so that a larger window opens the
+    // space between the panel and the text box. The window gets at least 244 x 200 pixels
+    // and never gets smaller than it opens. The panel's activation events become the
+    // window's.
+    void Build(TRadioPanel* Panel);
+    // Shows the window with its top left corner at (X, Y) on the primary screen, moved in
+    // just far enough to show whole, and gives the keyboard to the panel or else to Done.
+    void ShowAt(int X, int Y);
 
     bool CloseOnLeave() const { return FCloseOnLeave; }
     void SetCloseOnLeave(bool Value) { FCloseOnLeave = Value; }
@@ -22,7 +42,7 @@ public:
     void WndProc(TMessage& Message) override;
 
 protected:
-    // MasterHighlight does not outlive its highlight.
+    // MasterHighlight and the panel do not outlive their components.
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TNotifyEvent FOnActivate;
     TNotifyEvent FOnDeactivate;
@@ -31,4 +51,5 @@ private:
     void WMActivate(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     bool FCloseOnLeave = false;
+    TRadioPanel* FPanel = nullptr;
 };

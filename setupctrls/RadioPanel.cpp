@@ -8,15 +8,10 @@
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TPanel(AOwner) {
     SetAnchors(akLeft | akTop);
-    FFAnchors = akLeft | akTop;
-    FAnchorsSet = false;
-    FRadioEnabled = false;
     SetBevelOuter(bvNone);
     SetHeight(100);
     SetWidth(244);
-    FMemoHeight = 120;
     SetVisible(false);
-    FInitialized = false;
 }
 
 TRadioPanel::~TRadioPanel() {
@@ -32,7 +27,17 @@ void TRadioPanel::SetMemoHeight(int Value) {
     FMemoHeight = Value;
 }
 
+void TRadioPanel::MoveInto(TWinControl* Popup) {
+    SetBounds(0, 0, Width(), Height());
+    SetVisible(true);
+    SetParent(Popup);
+    SetAnchors(FFAnchors);
+    FAnchorsSet = true;
+}
+
 void TRadioPanel::LinkMemo(TMemo* Memo) {
+    if (Memo) Memo->SetLines(FLines);
+    if (FMemo == Memo) return;
     if (FMemo) FMemo->RemoveFreeNotification(this);
     FMemo = Memo;
     if (FMemo) FMemo->FreeNotification(this);
@@ -44,16 +49,14 @@ void TRadioPanel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TRadioPanel::SetFinalAnchors(TAnchors Value) {
-    if (FAnchorsSet) SetAnchors(Value);
+    if (FFAnchors == Value) return;
     FFAnchors = Value;
+    if (FAnchorsSet) SetAnchors(Value);
 }
 
 void TRadioPanel::AllOffExceptSender(TTwoJumper* Sender) {
     bool Changed = false;
-    for (int I = 0; I < ControlCount(); ++I) {
-        TControl* C = Controls(I);
-        if (C->ClassName() != "TTwoJumper") continue;
-        auto* Jumper = static_cast<TTwoJumper*>(C);
+    for (TTwoJumper* Jumper : Jumpers()) {
         const bool Target = Jumper == Sender;
         if (Jumper->Closed() != Target) Changed = true;
         Jumper->SetClosed(Target);
@@ -63,8 +66,9 @@ void TRadioPanel::AllOffExceptSender(TTwoJumper* Sender) {
 
 std::vector<TTwoJumper*> TRadioPanel::Jumpers() const {
     std::vector<TTwoJumper*> List;
+    // Exactly of that class: a class derived from it is no member of the group.
     for (int I = 0; I < ControlCount(); ++I)
-        if (Controls(I)->ClassName() == "TTwoJumper") List.push_back(static_cast<TTwoJumper*>(Controls(I)));
+        if (auto* Jumper = ExactCast<TTwoJumper>(Controls(I))) List.push_back(Jumper);
     return List;
 }
 

@@ -15,7 +15,6 @@
 #include "toolkit/ExtCtrls.h"
 
 class TMemo;
-class TBoardHighlight;
 class TTwoJumper;
 
 using TRadioPanelChangeEvent = std::function<void(TObject* Sender)>;
@@ -40,6 +39,12 @@ public:
     void SetFinalAnchors(TAnchors Value);
     bool AnchorsSet() const { return FAnchorsSet; }
 
+    // Moves the panel for good into Popup, the window that shows it: to its top left
+    // corner, visible, anchored by FinalAnchors from now on.
+    void MoveInto(TWinControl* Popup);
+    // Shows Lines in Memo, the text box of the popup that shows this panel, and keeps it as
+    // the linked text box (not owned; cleared when it dies).
+    void LinkMemo(TMemo* Memo);
     // The text box of the popup that shows this panel; none before that popup is built.
     TMemo* GetLinkedMemo() const { return FMemo; }
     // Closes Sender and opens every other jumper of the panel; reports a change through
@@ -66,7 +71,6 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void LinkMemo(TMemo* Memo);
     std::vector<TTwoJumper*> Jumpers() const;
     bool KeyDown(int Key);
     void SetMark(int Index);
@@ -81,7 +85,4 @@ private:
     // The marked jumper's place among the panel's jumpers; -1 until the panel first has
     // the keyboard.
     int FMark = -1;
-
-    // The popup builder places the panel and links its text box.
-    friend class TBoardHighlight;
 };

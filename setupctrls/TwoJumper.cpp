@@ -15,11 +15,6 @@ TTwoJumper::TTwoJumper(TComponent* AOwner)
     SetBounds(Left(), Top(), 34, 18);
 }
 
-TTwoJumper::~TTwoJumper() {
-    FRotateBuf.reset();
-    FMasterBuf.reset();
-}
-
 void TTwoJumper::SetClosed(bool Value) {
     if (FClosed == Value) return;
     FClosed = Value;
@@ -59,11 +54,12 @@ void TTwoJumper::SetOrientation(TOrientationType Value) {
 }
 
 void TTwoJumper::Click() {
-    TWinControl* P = Parent();
-    // The keyboard's mark follows the pointer.
-    if (P && P->ClassName() == "TRadioPanel") static_cast<TRadioPanel*>(P)->MarkJumper(this);
-    if (P && P->ClassName() == "TRadioPanel" && static_cast<TRadioPanel*>(P)->RadioEnabled()) {
-        static_cast<TRadioPanel*>(P)->AllOffExceptSender(this);
+    // The keyboard's mark follows the pointer, on any kind of radio panel.
+    if (auto* Keyboard = dynamic_cast<TRadioPanel*>(Parent())) Keyboard->MarkJumper(this);
+    // A radio group is a panel of exactly that class.
+    auto* Group = ExactCast<TRadioPanel>(Parent());
+    if (Group && Group->RadioEnabled()) {
+        Group->AllOffExceptSender(this);
     } else {
         SetClosed(!FClosed);
     }
@@ -79,8 +75,8 @@ void TTwoJumper::DrawMaster(int MW, int MH, double PixelRatio) {
     const TPen SavedPen = C.Pen;
     const TBrush SavedBrush = C.Brush;
 
-    TWinControl* P = Parent();
-    const TColor Back = P && P->ClassName() == "TRadioPanel" ? P->Color() : clBtnFace;
+    const TRadioPanel* Panel = ExactCast<TRadioPanel>(Parent());
+    const TColor Back = Panel ? Panel->Color() : clBtnFace;
     C.Pen = {Back, psSolid, 1};
     C.Brush = {Back, bsSolid};
     C.Rectangle(0, 0, MW, MH);

@@ -14,7 +14,6 @@ enum TJumperBorderStyle { jbsNone, jbsSingle };
 class TTwoJumper : public TGraphicControl {
 public:
     explicit TTwoJumper(TComponent* AOwner);
-    ~TTwoJumper() override;
     String ClassName() const override { return "TTwoJumper"; }
 
     // Each setter repaints only when the value changes.
