@@ -111,11 +111,11 @@ void TBoardHighlight::ShowPopup() {
     Popup->SetCaption(FCaption);
     Popup->SetTag(int(FType));
     Popup->OnClose = [this](TObject* Sender, TCloseAction& Action) { PopupClose(Sender, Action); };
-    Popup->Build(FRadioPanel);
+    Popup->Build(FRadioPanel, X, Y);
     Popup->PreviousButton->OnClick = [this](TObject* Sender) { PreviousButtonClick(Sender); };
     Popup->NextButton->OnClick = [this](TObject* Sender) { NextButtonClick(Sender); };
     Popup->DoneButton->OnClick = [this](TObject* Sender) { DoneButtonClick(Sender); };
-    Popup->ShowAt(X, Y);
+    Popup->ShowFocused();
 }
 
 void TBoardHighlight::PopupClose(TObject*, TCloseAction&) {

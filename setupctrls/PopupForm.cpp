@@ -28,7 +28,7 @@ TPopupForm::TPopupForm(TComponent* AOwner) : TForm(AOwner) {
     SetPosition(poDesigned);
 }
 
-void TPopupForm::Build(TRadioPanel* Panel) {
+void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     int M = PlainMemoHeight;
     if (Panel) {
         M = Panel->MemoHeight();
@@ -46,6 +46,13 @@ void TPopupForm::Build(TRadioPanel* Panel) {
     if (Height() < MinOpenHeight) SetHeight(MinOpenHeight);
     // The user may make it larger, never smaller than it opened.
     SetMinSize(Width(), Height());
+    // Placed before the children are built, so that they are laid out in the window's
+    // final client area.
+    if (X < 0) X = 0;
+    else if (X + Width() > Screen->Width()) X = Screen->Width() - Width();
+    if (Y < 0) Y = 0;
+    else if (Y + Height() > Screen->Height()) Y = Screen->Height() - Height();
+    SetBounds(X, Y, Width(), Height());
 
     const int CW = ClientWidth(), CH = ClientHeight();
     PopupStatus = new TStatusBar(this);
@@ -87,12 +94,7 @@ void TPopupForm::Build(TRadioPanel* Panel) {
     if (Panel) Panel->LinkMemo(StatusMemo);
 }
 
-void TPopupForm::ShowAt(int X, int Y) {
-    if (X < 0) X = 0;
-    else if (X + Width() > Screen->Width()) X = Screen->Width() - Width();
-    if (Y < 0) Y = 0;
-    else if (Y + Height() > Screen->Height()) Y = Screen->Height() - Height();
-    SetBounds(X, Y, Width(), Height());
+void TPopupForm::ShowFocused() {
     Show();
     if (FPanel) FPanel->SetFocus();
     else if (DoneButton) DoneButton->SetFocus();

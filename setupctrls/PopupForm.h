@@ -25,16 +25,17 @@ public:
     TButton* DoneButton = nullptr;
     TMemo* StatusMemo = nullptr;
 
-    // Builds the content once: Panel (none for a plain popup) moves in from the main window
-    // for good and stands at the top, its Lines in the text box below it, then the buttons
-    // and the status line, all placed from the bottom so that a larger window opens the
-    // space between the panel and the text box. The window gets at least 244 x 200 pixels
-    // and never gets smaller than it opens. The panel's activation events become the
-    // window's.
-    void Build(TRadioPanel* Panel);
-    // Shows the window with its top left corner at (X, Y) on the primary screen, moved in
-    // just far enough to show whole, and gives the keyboard to the panel or else to Done.
-    void ShowAt(int X, int Y);
+    // Builds the window once, hidden, with its top left corner at (X, Y) on the primary
+    // screen, moved in just far enough to show whole. Panel (none for a plain popup) moves
+    // in from the main window for good and stands at the top, its Lines in the text box
+    // below it, then the buttons and the status line, all placed from the bottom so that a
+    // larger window opens the space between the panel and the text box. The window gets at
+    // least 244 x 200 pixels and never gets smaller than it opens. The panel's activation
+    // events become the window's.
+    void Build(TRadioPanel* Panel, int X, int Y);
+    // Shows the window (which activates it) and gives the keyboard to the panel, or else to
+    // Done.
+    void ShowFocused();
 
     bool CloseOnLeave() const { return FCloseOnLeave; }
     void SetCloseOnLeave(bool Value) { FCloseOnLeave = Value; }
