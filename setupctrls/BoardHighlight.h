@@ -45,7 +45,9 @@ public:
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value);
 
-    // Sets the look of this highlight and its linked ones for "popup window active".
+    // Sets the look of this highlight and its linked ones for "popup window active" and
+    // raises them above the other highlights, also when the look stays: each activation
+    // of a popup puts its spot on top.
     void SetFill(bool Value);
     // Pins this highlight's own popup, if it has one.
     void RemoteClick();
