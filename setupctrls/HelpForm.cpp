@@ -5,7 +5,7 @@
 
 #include "setupctrls/BoardImage.h"
 #include "toolkit/Application.h"
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
 
 void THelpForm::StartButtonClick(TObject*) {
