@@ -66,7 +66,7 @@ BENCHMARK(BM_GlowBuildOfBothHighlights)->Unit(benchmark::kMicrosecond);
 
 void PaintBoard(TMainForm& Main, QImage& Surface) {
     QPainter P(&Surface);
-    Main.BoardImage1->PaintWindow(P, Bounds(0, 0, 300, 186));
+    PaintWindow(*Main.BoardImage1, P, Bounds(0, 0, 300, 186));
 }
 
 // The board image of the program's main window painting onto a surface: the first paint
