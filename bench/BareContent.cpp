@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "toolkit/JpegDecoder.h"
+#include "toolkit/private/JpegDecoder.h"
 #include "toolkit/Resources.h"
 
 QImage DecodedPhoto() {

@@ -21,6 +21,7 @@
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Resources.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ BENCHMARK(BM_GlowBuildOfBothHighlights)->Unit(benchmark::kMicrosecond);
 
 void PaintBoard(TMainForm& Main, QImage& Surface) {
     QPainter P(&Surface);
-    Main.BoardImage1->PaintWindow(P, Bounds(0, 0, 300, 186));
+    PaintWindow(*Main.BoardImage1, P, Bounds(0, 0, 300, 186));
 }
 
 // The board image of the program's main window painting onto a surface: the first paint
@@ -114,7 +115,7 @@ struct TShownMainWindow {
         WidgetOf(Main->BoardImage1)->repaint();
         PointAt(2, 2);
     }
-    static QWidget* WidgetOf(TWinControl* C) { return C->ClientWidget(); }
+    static QWidget* WidgetOf(TWinControl* C) { return NativeClient(C); }
     void PointAt(int X, int Y) {
         QCursor::setPos(WidgetOf(Main->BoardImage1)->mapToGlobal(QPoint(X, Y)));
         QCoreApplication::processEvents();
@@ -125,17 +126,17 @@ struct TShownMainWindow {
             QPoint(Spot->Left() + Spot->Width() / 2, Spot->Top() + Spot->Height() / 2));
         TPaintWatch Watch;
         TPopupForm* Popup = Spot->PopupDialog();
-        if (Popup) Popup->ClientWidget()->installEventFilter(&Watch);
+        if (Popup) NativeClient(Popup)->installEventFilter(&Watch);
         QElapsedTimer Clock;
         Clock.start();
         QCursor::setPos(On);
         for (;;) {
             QCoreApplication::processEvents();
-            if (!Popup && (Popup = Spot->PopupDialog())) Popup->ClientWidget()->installEventFilter(&Watch);
+            if (!Popup && (Popup = Spot->PopupDialog())) NativeClient(Popup)->installEventFilter(&Watch);
             if (Watch.Painted) break;
         }
         const double Seconds = Clock.nsecsElapsed() / 1e9;
-        Popup->ClientWidget()->removeEventFilter(&Watch);
+        NativeClient(Popup)->removeEventFilter(&Watch);
         return Seconds;
     }
     void CloseByLeaving() {

@@ -4,7 +4,7 @@
 
 #include "setupctrls/BoardImage.h"
 #include "toolkit/Application.h"
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 #include "toolkit/Rounding.h"
 #include "toolkit/StdCtrls.h"
 

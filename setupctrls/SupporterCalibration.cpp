@@ -3,7 +3,6 @@
 
 #include "setupctrls/SetupSupporter.h"
 #include "toolkit/Application.h"
-#include "toolkit/ListBox.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {

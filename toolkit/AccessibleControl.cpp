@@ -5,10 +5,11 @@
 #include <QWindow>
 #include <unordered_map>
 
-#include "toolkit/AccessibleQt.h"
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/AccessibleQt.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TControl* PendingFocus = nullptr;
 
 QAccessibleInterface* AccessibleOf(TControl* Control) {
     if (!Control) return nullptr;
-    if (auto* W = dynamic_cast<TWinControl*>(Control)) return QAccessible::queryAccessibleInterface(W->Widget());
+    if (auto* W = dynamic_cast<TWinControl*>(Control)) return QAccessible::queryAccessibleInterface(NativeWidget(W));
     if (!Control->Parent()) return nullptr;
     auto& Map = Windowless();
     if (auto It = Map.find(Control); It != Map.end()) return It->second;
@@ -96,13 +97,13 @@ bool TControlAccessible::isValid() const { return FControl && !FControl->IsDestr
 
 QWindow* TControlAccessible::window() const {
     if (!isValid()) return nullptr;
-    QWidget* W = FControl->Parent()->ClientWidget();
+    QWidget* W = NativeClient(FControl->Parent());
     return W ? W->window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* TControlAccessible::parent() const {
     if (!isValid()) return nullptr;
-    return QAccessible::queryAccessibleInterface(FControl->Parent()->ClientWidget());
+    return QAccessible::queryAccessibleInterface(NativeClient(FControl->Parent()));
 }
 
 QString TControlAccessible::text(QAccessible::Text Which) const {
@@ -115,7 +116,7 @@ QString TControlAccessible::text(QAccessible::Text Which) const {
 
 QRect TControlAccessible::rect() const {
     if (!isValid()) return {};
-    QWidget* W = FControl->Parent()->ClientWidget();
+    QWidget* W = NativeClient(FControl->Parent());
     if (!W) return {};
     return QRect(W->mapToGlobal(QPoint(FControl->Left(), FControl->Top())), QSize(FControl->Width(), FControl->Height()));
 }
@@ -130,7 +131,7 @@ QAccessible::State TControlAccessible::state() const {
         S.invalid = true;
         return S;
     }
-    QWidget* W = FControl->Parent()->ClientWidget();
+    QWidget* W = NativeClient(FControl->Parent());
     if (!FControl->Visible() || !W || !W->isVisible()) S.invisible = true;
     if (!FControl->Enabled()) S.disabled = true;
     AddStates(S, Describe(FControl));

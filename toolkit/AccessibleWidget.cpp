@@ -2,11 +2,12 @@
 // a widget, with the role, texts, states and actions that the control describes and with
 // the windowless children in their place among the windowed ones.
 
-#include "toolkit/AccessibleQt.h"
-#include "toolkit/ControlWidget.h"
-#include "toolkit/FormWidget.h"
+#include "toolkit/private/AccessibleQt.h"
+#include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/FormWidget.h"
 #include "toolkit/Forms.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TAccessibleInfo Describe(TControl* Control) {
 QAccessibleInterface* Factory(const QString&, QObject* Object) {
     if (auto* W = dynamic_cast<TControlWidget*>(Object)) {
         TWinControl* C = W->Control();
-        const bool ClientArea = C && C->Widget() != W;
+        const bool ClientArea = C && NativeWidget(C) != W;
         return new TWidgetAccessible(W, ClientArea ? TWidgetAccessible::wkClientArea : TWidgetAccessible::wkControl);
     }
     if (auto* F = dynamic_cast<TFormWidget*>(Object)) return new TWidgetAccessible(F, TWidgetAccessible::wkFrame);
@@ -45,7 +46,7 @@ TWinControl* TWidgetAccessible::Control() const {
     if (FKind != wkFrame) return static_cast<TControlWidget*>(W)->Control();
     // A frame knows its form only while the form lives, and a living form is on the screen's list.
     for (int I = 0; Screen && I < Screen->FormCount(); ++I)
-        if (Screen->Forms(I)->Widget() == W) return Screen->Forms(I);
+        if (NativeWidget(Screen->Forms(I)) == W) return Screen->Forms(I);
     return nullptr;
 }
 
@@ -89,7 +90,7 @@ int TWidgetAccessible::indexOfChild(const QAccessibleInterface* Child) const {
     if (!C || !Child) return -1;
     if (auto* Windowless = dynamic_cast<const TControlAccessible*>(Child)) return C->IndexOfControl(Windowless->Control());
     for (int I = 0; I < C->ControlCount(); ++I)
-        if (auto* W = dynamic_cast<TWinControl*>(C->Controls(I)); W && W->Widget() == Child->object()) return I;
+        if (auto* W = dynamic_cast<TWinControl*>(C->Controls(I)); W && NativeWidget(W) == Child->object()) return I;
     return -1;
 }
 

@@ -8,7 +8,7 @@
 
 #include "toolkit/Accessible.h"
 #include "toolkit/Forms.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 
 TApplication* Application = nullptr;
 
@@ -27,6 +27,10 @@ void ReportException(const std::exception& E) {
 
 void ReportUnknownException() { ReportException(Exception("Unknown error")); }
 
+struct TApplication::TNative {
+    QApplication App{QtArgc, QtArgv};
+};
+
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
@@ -37,12 +41,12 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (FQtApp || QApplication::instance()) return;
+    if (FNative || QApplication::instance()) return;
     // Popups must stand where they are placed, which a Wayland compositor does not let a
     // window do. Unless the user chose a platform, go through X (XWayland on a Wayland
     // desktop) and take Wayland only where there is no X.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    FQtApp = std::make_unique<QApplication>(QtArgc, QtArgv);
+    FNative = std::make_unique<TNative>();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     InstallAccessibility();

@@ -8,7 +8,6 @@
 #include "toolkit/Classes.h"
 
 class TForm;
-class QApplication;
 
 // Message box flags and answers.
 constexpr unsigned MB_OK = 0x0;
@@ -84,7 +83,9 @@ public:
     void Idle();
 
 private:
-    std::unique_ptr<QApplication> FQtApp;
+    // The window system's own application object, made by Initialize.
+    struct TNative;
+    std::unique_ptr<TNative> FNative;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FInIdle = false;

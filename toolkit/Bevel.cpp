@@ -1,4 +1,4 @@
-#include "toolkit/Bevel.h"
+#include "toolkit/private/Bevel.h"
 
 void Frame3D(TCanvas& Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
     Canvas.Pen.Style = psSolid;

@@ -1,22 +1,31 @@
 #include <QPushButton>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
-    ReleaseWidget();
-    FButton = new QPushButton();
-    FButton->setAutoDefault(false);
-    FButton->installEventFilter(new TNativeEventFilter(this, FButton));
+namespace {
+
+TNativeWindow* CreateButton(TControl* Control) {
+    auto* Button = new QPushButton();
+    Button->setAutoDefault(false);
+    Button->installEventFilter(new TNativeEventFilter(Control, Button));
     // The click handler may free the button, or its whole window, while the button is still
     // in its own event: the dispatch scope defers the deletion of its widget.
-    QObject::connect(FButton, &QPushButton::clicked, [this] {
+    QObject::connect(Button, &QPushButton::clicked, [Control] {
         TDispatchScope Scope;
-        SafeCall([this] { Click(); });
+        SafeCall([Control] { Control->Click(); });
     });
-    AttachWidget(FButton);
+    return ChildWindow(Button);
+}
+
+QPushButton* ButtonOf(const TButton* Control) { return static_cast<QPushButton*>(NativeWidget(Control)); }
+
+}  // namespace
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, [this] { return CreateButton(this); }) {
     FTabStop = true;
     SetBounds(0, 0, 75, 25);
 }
@@ -26,14 +35,14 @@ TButton::~TButton() = default;
 void TButton::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    FButton->setText(QString::fromStdString(Value));
+    ButtonOf(this)->setText(QString::fromStdString(Value));
 }
 
 void TButton::SetDefault(bool Value) {
     if (FDefault == Value) return;
     FDefault = Value;
     // Drawn as the default button; Enter itself is handled by the form.
-    FButton->setDefault(Value);
+    ButtonOf(this)->setDefault(Value);
 }
 
 bool TButton::ReadProperty(TReader& R, const TLayoutProperty& P) {

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "toolkit/Graphics.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeGraphics.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -48,21 +49,21 @@ int QtTextFlags(TTextFormat F) {
 
 }  // namespace
 
-TCanvas::TCanvas() = default;
-
-TCanvas::TCanvas(QImage* Surface, TPoint Origin, TRect Clip) { Bind(Surface, Origin, Clip); }
+TCanvas::TCanvas() : FNative(std::make_unique<TNativeCanvas>()) {}
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::Bind(QImage* Surface, TPoint Origin, TRect Clip) {
+bool TCanvas::Bound() const { return FNative->Surface || FNative->Target; }
+
+void TCanvas::Bind(TNativeImage* Surface, TPoint Origin, TRect Clip) {
     Bind(Surface, Origin, Clip, {Surface && !Surface->isNull() ? Surface->devicePixelRatio() : 1.0});
 }
 
-void TCanvas::Bind(QImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& Pixels) {
+void TCanvas::Bind(TNativeImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& Pixels) {
     EndDrawing();
-    FSurface = Surface;
-    FPainter = nullptr;
-    FBeneath = nullptr;
+    FNative->Surface = Surface;
+    FNative->Target = nullptr;
+    FNative->Beneath = nullptr;
     // The bitmap's painter already scales by its ratio; what remains is the sub-pixel offset.
     FWorld = {1.0, Pixels.DX / Pixels.Scale, Pixels.DY / Pixels.Scale};
     FPixels = Pixels;
@@ -70,28 +71,27 @@ void TCanvas::Bind(QImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& 
     FClip = Clip;
 }
 
-void TCanvas::BindPaint(QPainter* Painter, const TPixelMap& World, const TPixelMap& Pixels, TPoint Origin, TRect Clip,
-                        TReadBack* Beneath) {
+void TCanvas::BindPaint(const TPaintTarget& Target, TPoint Origin, TRect Clip, TReadBack* Beneath) {
     EndDrawing();
-    FSurface = nullptr;
-    FPainter = Painter;
-    FBeneath = Beneath;
-    FWorld = World;
-    FPixels = Pixels;
+    FNative->Surface = nullptr;
+    FNative->Target = Target.Painter;
+    FNative->Beneath = Beneath;
+    FWorld = Target.World;
+    FPixels = Target.Pixels;
     FOrigin = Origin;
     FClip = Clip;
 }
 
 void TCanvas::Unbind() { Bind(nullptr, {0, 0}, {}); }
 
-void TCanvas::EndDrawing() const { FOwnPainter.reset(); }
+void TCanvas::EndDrawing() const { FNative->Own.reset(); }
 
-QPainter* TCanvas::Painter() {
-    if (FPainter) return FPainter;
-    if (!FSurface || FSurface->isNull()) return nullptr;
+QPainter* TNativeCanvas::Painter() {
+    if (Target) return Target;
+    if (!Surface || Surface->isNull()) return nullptr;
     // One painter for a run of drawing calls: opening one costs more than most figures.
-    if (!FOwnPainter) FOwnPainter = std::make_unique<QPainter>(FSurface);
-    return FOwnPainter.get();
+    if (!Own) Own = std::make_unique<QPainter>(Surface);
+    return Own.get();
 }
 
 TRect PixelsCovered(const TPixelMap& Map, const TRect& R) {
@@ -104,18 +104,18 @@ TRect TCanvas::PixelRect(const TRect& R) const {
     return PixelsCovered(FPixels, Rect(R.Left + FOrigin.X, R.Top + FOrigin.Y, R.Right + FOrigin.X, R.Bottom + FOrigin.Y));
 }
 
-const QImage* TCanvas::Readable(int& X0, int& Y0) const {
+const QImage* TNativeCanvas::Readable(int& X0, int& Y0) {
     X0 = Y0 = 0;
-    if (FSurface) {
-        EndDrawing();
-        return FSurface->isNull() ? nullptr : FSurface;
+    if (Surface) {
+        Own.reset();
+        return Surface->isNull() ? nullptr : Surface;
     }
-    return FBeneath ? FBeneath->Pixels(X0, Y0) : nullptr;
+    return Beneath ? Beneath->Pixels(X0, Y0) : nullptr;
 }
 
 template <class F>
 void TCanvas::Paint(F&& Draw) {
-    QPainter* P = Painter();
+    QPainter* P = FNative->Painter();
     if (!P) return;
     P->save();
     const QTransform World = ToQTransform(FWorld);
@@ -234,11 +234,11 @@ void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
     int X0, Y0;
-    const QImage* From = Source.Readable(X0, Y0);
+    const QImage* From = Source.FNative->Readable(X0, Y0);
     if (!From) return;
     const QRect S = ToQRect(Source.PixelRect(SourceRect)).translated(-X0, -Y0);
     // A bitmap copied onto itself needs a copy of the piece first.
-    QImage Piece = From == FSurface ? From->copy(S) : QImage();
+    QImage Piece = From == FNative->Surface ? From->copy(S) : QImage();
     const TRect D = PixelRect(Dest);
     PaintInPixels([&](QPainter& P) {
         P.setCompositionMode(QPainter::CompositionMode_Source);
@@ -247,7 +247,7 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     });
 }
 
-void TCanvas::DrawImage(const TRect& R, const QImage& Image, bool Smooth) {
+void TCanvas::DrawImage(const TRect& R, const TNativeImage& Image, bool Smooth) {
     Paint([&](QPainter& P) {
         // At its natural size an image is copied pixel for pixel; smoothing only matters
         // when it is scaled.
@@ -258,7 +258,7 @@ void TCanvas::DrawImage(const TRect& R, const QImage& Image, bool Smooth) {
 
 TColor TCanvas::Pixel(int X, int Y) const {
     int X0, Y0;
-    const QImage* From = Readable(X0, Y0);
+    const QImage* From = FNative->Readable(X0, Y0);
     if (!From) return clNone;
     const TRect P = PixelRect(Bounds(X, Y, 1, 1));
     const int SX = int(std::floor((P.Left + P.Right) / 2.0)) - X0, SY = int(std::floor((P.Top + P.Bottom) / 2.0)) - Y0;
@@ -269,12 +269,13 @@ TColor TCanvas::Pixel(int X, int Y) const {
 
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
     // Only a bitmap's own pixels are written one by one.
-    if (!FSurface || FSurface->isNull()) return;
+    QImage* Surface = FNative->Surface;
+    if (!Surface || Surface->isNull()) return;
     EndDrawing();
     if (!FClip.Contains({X + FOrigin.X, Y + FOrigin.Y})) return;
     const TRect P = PixelRect(Bounds(X, Y, 1, 1));
     const QColor C = ToQColor(Color);
     for (int SY = P.Top; SY < P.Bottom; ++SY)
         for (int SX = P.Left; SX < P.Right; ++SX)
-            if (FSurface->valid(SX, SY)) FSurface->setPixel(SX, SY, qRgb(C.red(), C.green(), C.blue()));
+            if (Surface->valid(SX, SY)) Surface->setPixel(SX, SY, qRgb(C.red(), C.green(), C.blue()));
 }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "toolkit/ExtCtrls.h"
-#include "toolkit/ListBox.h"
+#include "toolkit/StdCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 

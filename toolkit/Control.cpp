@@ -1,12 +1,13 @@
 #include <QCursor>
 #include <QWidget>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -73,8 +74,8 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::BoundsChanged(const TRect& Old) {
     // A windowless control lives on its parent's surface: repaint where it was and is.
-    if (FParent && FVisible && FParent->Widget()) {
-        QWidget* W = FParent->ClientWidget();
+    if (FParent && FVisible && NativeWidget(FParent)) {
+        QWidget* W = NativeClient(FParent);
         W->update(ToQRect(Old));
         W->update(ToQRect(BoundsRect()));
     }
@@ -209,9 +210,9 @@ void TControl::SetVisible(bool Value) {
     FVisible = Value;
     if (FParent) {
         if (!Value)
-            if (auto* W = dynamic_cast<TControlWidget*>(FParent->ClientWidget())) W->ForgetControl(this);
+            if (auto* W = dynamic_cast<TControlWidget*>(NativeClient(FParent))) W->ForgetControl(this);
         FParent->AlignControls();
-        if (FParent->Widget()) FParent->ClientWidget()->update(ToQRect(BoundsRect()));
+        if (NativeWidget(FParent)) NativeClient(FParent)->update(ToQRect(BoundsRect()));
     }
 }
 
@@ -249,11 +250,11 @@ bool TControl::Showing() const {
 }
 
 void TControl::Invalidate() {
-    if (FParent && FParent->Widget() && FVisible) FParent->ClientWidget()->update(ToQRect(BoundsRect()));
+    if (FParent && NativeWidget(FParent) && FVisible) NativeClient(FParent)->update(ToQRect(BoundsRect()));
 }
 
 void TControl::Repaint() {
-    if (FParent && FParent->Widget() && FVisible) FParent->ClientWidget()->repaint(ToQRect(BoundsRect()));
+    if (FParent && NativeWidget(FParent) && FVisible) NativeClient(FParent)->repaint(ToQRect(BoundsRect()));
 }
 
 void TControl::BringToFront() {
@@ -266,7 +267,7 @@ void TControl::BringToFront() {
     }
     List.erase(It);
     List.push_back(this);
-    if (auto* W = dynamic_cast<TWinControl*>(this); W && W->Widget()) W->Widget()->raise();
+    if (auto* W = dynamic_cast<TWinControl*>(this); W && NativeWidget(W)) NativeWidget(W)->raise();
     Invalidate();
 }
 
@@ -317,8 +318,8 @@ void TControl::WndProc(TMessage& Message) {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
-    if (auto* W = dynamic_cast<const TWinControl*>(this); W && W->ClientWidget()) {
-        QPoint Q = W->ClientWidget()->mapToGlobal(QPoint(P.X, P.Y));
+    if (auto* W = dynamic_cast<const TWinControl*>(this); W && NativeClient(W)) {
+        QPoint Q = NativeClient(W)->mapToGlobal(QPoint(P.X, P.Y));
         return {Q.x(), Q.y()};
     }
     if (!FParent) return P;

@@ -1,4 +1,4 @@
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,8 +15,9 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
-#include "toolkit/PointerPosition.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/PointerPosition.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ bool TControlWidget::event(QEvent* Event) {
 void TControlWidget::paintEvent(QPaintEvent* Event) {
     if (!FControl) return;
     QPainter P(this);
-    SafeCall([&] { FControl->PaintWindow(P, FromQRect(Event->rect())); });
+    SafeCall([&] { PaintWindow(*FControl, P, FromQRect(Event->rect())); });
 }
 
 TPoint TControlWidget::PixelAt(QPointF Reported) const {

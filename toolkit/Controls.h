@@ -10,8 +10,7 @@
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
-class QPainter;
-class QWidget;
+struct TNativeWindow;
 struct TPaintTarget;
 class TWinControl;
 class TControlWidget;
@@ -262,7 +261,7 @@ public:
     void Repaint() override;
 
     // The native window exists for the control's whole life.
-    bool HandleAllocated() const { return FWidget != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
     bool Focused() const;
     virtual void SetFocus();
     int TabOrder() const { return FTabOrder; }
@@ -286,14 +285,8 @@ public:
     void ReadChild(TReader& Reader, TComponent* Child) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
-    // Toolkit use.
-    QWidget* Widget() const { return FWidget; }
-    // The widget that child windows live in (a form's client area).
-    virtual QWidget* ClientWidget() const { return FWidget; }
-    // Paints the control and its windowless children within Clip with the painter of the
-    // paint in progress, which must have no transformation of its own. A child that reads
-    // back what lies beneath it gets that rendered for its own area while it paints.
-    void PaintWindow(QPainter& Painter, const TRect& Clip);
+    // Toolkit use: the native window the control was born with.
+    TNativeWindow* Handle() const { return FHandle.get(); }
     // Toolkit use: paints this control and its windowless children below Stop (all of them
     // when none) within Clip, through a painter of a paint in progress.
     void PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop);
@@ -302,6 +295,13 @@ public:
     void ClientResized();
 
 protected:
+    // A class that stands on a native control of its own kind (a button, a text box, a
+    // top-level frame) passes up the maker of that window, which runs once, while this
+    // base is built. The kind is chosen at birth rather than by a virtual create-window
+    // step, because a constructor cannot reach a derived class's override and the window
+    // exists for the control's whole life: so no window is made only to be replaced.
+    using TCreateWindow = std::function<TNativeWindow*()>;
+    TWinControl(TComponent* AOwner, const TCreateWindow& CreateWindow);
     // Paints the background; a control with its own face overrides Paint.
     virtual void PaintBackground(TCanvas& Canvas);
     // The part of the client area that aligned children share (inside borders and bevels).
@@ -310,11 +310,10 @@ protected:
     virtual void DoExit();
     void BiDiModeChanged() override;
     void BoundsChanged(const TRect& Old) override;
-    void AttachWidget(QWidget* Widget);
     void ReleaseWidget();
 
     std::vector<TControl*> FControls;
-    QWidget* FWidget = nullptr;
+    std::unique_ptr<TNativeWindow> FHandle;
     int FTabOrder = -1;
     bool FTabStop = false;
     bool FOpaque = false;

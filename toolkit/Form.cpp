@@ -11,14 +11,16 @@
 #include <algorithm>
 
 #include "toolkit/Application.h"
-#include "toolkit/ControlWidget.h"
-#include "toolkit/FormWidget.h"
+#include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/FormWidget.h"
+#include "toolkit/private/NativeMenu.h"
+#include "toolkit/private/NativeWindow.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 #include "toolkit/Resources.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/TabOrder.h"
+#include "toolkit/private/TabOrder.h"
 
 // ---- TFormWidget ----
 
@@ -156,40 +158,44 @@ void ShowInState(QWidget* Frame, TWindowState State) {
     }
 }
 
+TFormWidget* FrameOf(const TForm* Form) { return static_cast<TFormWidget*>(NativeWidget(Form)); }
+
 }  // namespace
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
-    // Replace the plain control window with a top-level frame.
-    ReleaseWidget();
-    FFrame = new TFormWidget(this);
-    FClient = FFrame->Client();
-    FWidget = FFrame;
-    FFrame->setAttribute(Qt::WA_QuitOnClose, false);
+// A form is born with a top-level frame; its client area is where child windows live.
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner, [this] {
+          auto* Frame = new TFormWidget(this);
+          return new TNativeWindow{Frame, Frame->Client()};
+      }) {
+    TFormWidget* Frame = FrameOf(this);
+    Frame->setAttribute(Qt::WA_QuitOnClose, false);
     FColor = clBtnFace;
     FVisible = false;
     FFont = TFont{};
-    FFrame->setFont(ToQFont(FFont));
+    Frame->setFont(ToQFont(FFont));
     ApplyBounds(0, 0, 320, 240);
-    FFrame->resize(320, 240);
+    Frame->resize(320, 240);
     UpdateFlags();
     // Qt knows a window's frame only once its native window exists. Made now, it lets an
     // outer size and place set before the first showing come out as set wherever the
     // platform can tell the frame in advance (a platform that cannot still counts it 0).
-    FFrame->winId();
+    Frame->winId();
     if (Screen) Screen->AddForm(this);
 }
 
 TForm::~TForm() {
+    TFormWidget* Frame = FrameOf(this);
     SetDestroying();
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->MainForm() == this) Application->ForgetMainForm();
-    FFrame->SetBar(nullptr);
+    Frame->SetBar(nullptr);
     // Owned components first, while the window they may live in still exists.
     DestroyComponents();
     // The window may outlive the form until the event being handled is over: nothing in it
     // may reach the form from now on.
-    FFrame->Detach();
-    static_cast<TControlWidget*>(FClient)->Detach();
+    Frame->Detach();
+    static_cast<TControlWidget*>(NativeClient(this))->Detach();
 }
 
 namespace {
@@ -198,37 +204,42 @@ struct TFrameSeen {
     bool Known = false;
     int Width = 0, Height = 0;  // what frame and caption add to the inner size
 } FrameSeen;
-}  // namespace
 
-QRect TForm::OuterGeometry() const {
-    const QRect Outer = FFrame->frameGeometry(), Inner = FFrame->geometry();
+// The outer frame on the screen, or the best guess at it before the first showing.
+QRect OuterGeometry(const TForm* Form) {
+    TFormWidget* Frame = FrameOf(Form);
+    const QRect Outer = Frame->frameGeometry(), Inner = Frame->geometry();
     if (Outer != Inner) {
-        if (FFrame->isVisible()) FrameSeen = {true, Outer.width() - Inner.width(), Outer.height() - Inner.height()};
+        if (Frame->isVisible()) FrameSeen = {true, Outer.width() - Inner.width(), Outer.height() - Inner.height()};
         return Outer;
     }
     // A window system tells a window's frame only once the window is on screen. Until then
     // the frame of one already shown is the best guess, so that an outer size set before
     // the first showing comes out as set.
-    if (!FFrame->isVisible() && FrameSeen.Known && FBorderStyle != bsNone)
+    if (!Frame->isVisible() && FrameSeen.Known && Form->BorderStyle() != bsNone)
         return QRect(Inner.topLeft(), QSize(Inner.width() + FrameSeen.Width, Inner.height() + FrameSeen.Height));
     return Outer;
 }
 
-int TForm::ClientWidth() const { return FClient->width(); }
-int TForm::ClientHeight() const { return FClient->height(); }
+}  // namespace
+
+int TForm::ClientWidth() const { return NativeClient(this)->width(); }
+int TForm::ClientHeight() const { return NativeClient(this)->height(); }
 
 TPoint TForm::FrameExtra() const {
-    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
-    return {Outer.width() - Inner.width(), Outer.height() - Inner.height() + FFrame->BarHeight()};
+    TFormWidget* Frame = FrameOf(this);
+    QRect Outer = OuterGeometry(this), Inner = Frame->geometry();
+    return {Outer.width() - Inner.width(), Outer.height() - Inner.height() + Frame->BarHeight()};
 }
 
 void TForm::SetClientSize(int W, int H) {
+    TFormWidget* Frame = FrameOf(this);
     // Compared with the frame, not the client area: a menu bar that came or went changes
     // the frame that the same client size needs.
-    const QSize Frame(ClampSize(W), ClampSize(H) + FFrame->BarHeight());
-    if (FFrame->size() == Frame) return;
-    FFrame->resize(Frame);
-    FFrame->LayoutChildren();
+    const QSize Size(ClampSize(W), ClampSize(H) + Frame->BarHeight());
+    if (Frame->size() == Size) return;
+    Frame->resize(Size);
+    Frame->LayoutChildren();
     NativeGeometryChanged();
 }
 
@@ -236,16 +247,17 @@ void TForm::SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
 void TForm::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TFormWidget* Frame = FrameOf(this);
     if (FSyncing) return TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     ALeft = ClampPosition(ALeft);
     ATop = ClampPosition(ATop);
     AWidth = ClampSize(AWidth);
     AHeight = ClampSize(AHeight);
-    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
+    QRect Outer = OuterGeometry(this), Inner = Frame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
-    FFrame->move(ALeft, ATop);
-    FFrame->resize(std::max(0, AWidth - FW), std::max(0, AHeight - FH));
-    FFrame->LayoutChildren();
+    Frame->move(ALeft, ATop);
+    Frame->resize(std::max(0, AWidth - FW), std::max(0, AHeight - FH));
+    Frame->LayoutChildren();
     NativeGeometryChanged();
     if (FLeft != ALeft || FTop != ATop || FWidth != AWidth || FHeight != AHeight) {
         // The window system may not have the frame yet; keep what was asked for.
@@ -263,7 +275,7 @@ void TForm::BoundsChanged(const TRect& Old) {
 }
 
 void TForm::NativeGeometryChanged() {
-    QRect Outer = OuterGeometry();
+    QRect Outer = OuterGeometry(this);
     FSyncing = true;
     TRect Old = BoundsRect();
     if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
@@ -274,24 +286,26 @@ void TForm::NativeGeometryChanged() {
 void TForm::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    FFrame->setWindowTitle(QString::fromStdString(Value));
+    FrameOf(this)->setWindowTitle(QString::fromStdString(Value));
 }
 
 void TForm::SetColor(TColor Value) {
     if (FColor == Value) return;
     FColor = Value;
-    FClient->update();
+    NativeClient(this)->update();
 }
 
 void TForm::Paint(TCanvas&) { FPaintedOnce = true; }
 
 void TForm::SetWindowState(TWindowState Value) {
+    TFormWidget* Frame = FrameOf(this);
     if (FWindowState == Value) return;
     FWindowState = Value;
-    if (FFrame->isVisible()) ShowInState(FFrame, Value);
+    if (Frame->isVisible()) ShowInState(Frame, Value);
 }
 
 void TForm::UpdateFlags() {
+    TFormWidget* Frame = FrameOf(this);
     Qt::WindowFlags Flags = Qt::Window;
     switch (FBorderStyle) {
         case bsNone: Flags |= Qt::FramelessWindowHint; break;
@@ -301,20 +315,21 @@ void TForm::UpdateFlags() {
         default: break;
     }
     if (FFormStyle == fsStayOnTop) Flags |= Qt::WindowStaysOnTopHint;
-    bool WasVisible = FFrame->isVisible();
-    FFrame->setWindowFlags(Flags);
+    bool WasVisible = Frame->isVisible();
+    Frame->setWindowFlags(Flags);
     if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
-        FFrame->setFixedSize(FFrame->size());
+        Frame->setFixedSize(Frame->size());
     else
         ApplyMinSize();
-    if (WasVisible) FFrame->show();
+    if (WasVisible) Frame->show();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
+    TFormWidget* Frame = FrameOf(this);
     if (FBorderStyle == Value) return;
     FBorderStyle = Value;
-    FFrame->setMinimumSize(0, 0);
-    FFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Frame->setMinimumSize(0, 0);
+    Frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     UpdateFlags();
 }
 
@@ -334,9 +349,10 @@ void TForm::SetMinSize(int MinW, int MinH) {
 }
 
 void TForm::ApplyMinSize() {
-    QRect Outer = OuterGeometry(), Inner = FFrame->geometry();
+    TFormWidget* Frame = FrameOf(this);
+    QRect Outer = OuterGeometry(this), Inner = Frame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
-    FFrame->setMinimumSize(std::max(0, FMinWidth - FW), std::max(0, FMinHeight - FH));
+    Frame->setMinimumSize(std::max(0, FMinWidth - FW), std::max(0, FMinHeight - FH));
 }
 
 void TForm::SetMenu(TMainMenu* Value) {
@@ -345,7 +361,7 @@ void TForm::SetMenu(TMainMenu* Value) {
     if (FMenu) FMenu->RemoveFreeNotification(this);
     FMenu = Value;
     if (FMenu) FMenu->FreeNotification(this);
-    FFrame->SetBar(Value ? static_cast<QWidget*>(Value->Bar()) : nullptr);
+    FrameOf(this)->SetBar(Value ? static_cast<QWidget*>(NativeBar(Value)) : nullptr);
     // The client area keeps its size; the window grows by the bar.
     SetClientSize(CW, CH);
 }
@@ -357,12 +373,13 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TForm::SetVisible(bool Value) {
     // Making a shown window visible changes nothing; Show also brings it to the front.
-    if (Value && FFrame->isVisible()) return;
+    if (Value && FrameOf(this)->isVisible()) return;
     if (Value) Show();
     else Hide();
 }
 
 void TForm::Show() {
+    TFormWidget* Frame = FrameOf(this);
     FVisible = true;
     // A form aligned to the client fills the desktop's work area.
     if (FAlign == alClient && FWindowState == wsNormal) {
@@ -379,25 +396,26 @@ void TForm::Show() {
     // that window and give it only a close box.
     if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Application && Application->MainForm() &&
         Application->MainForm() != this)
-        if (QWindow* Own = FFrame->windowHandle())
-            Own->setTransientParent(Application->MainForm()->Widget()->windowHandle());
-    ShowInState(FFrame, FWindowState);
+        if (QWindow* Own = Frame->windowHandle())
+            Own->setTransientParent(NativeWidget(Application->MainForm())->windowHandle());
+    ShowInState(Frame, FWindowState);
     // A window shown for the first time gives the keyboard to its first control in tab
     // order (Qt would take the first in creation order); later it keeps the last one.
-    if (!FFrame->focusWidget())
-        if (TWinControl* First = FirstInTabOrder(this)) First->Widget()->setFocus(Qt::TabFocusReason);
-    FFrame->raise();
-    FFrame->activateWindow();
+    if (!Frame->focusWidget())
+        if (TWinControl* First = FirstInTabOrder(this)) NativeWidget(First)->setFocus(Qt::TabFocusReason);
+    Frame->raise();
+    Frame->activateWindow();
 }
 
 void TForm::Hide() {
     FVisible = false;
-    FFrame->hide();
+    FrameOf(this)->hide();
 }
 
 void TForm::BringToFront() {
-    FFrame->raise();
-    FFrame->activateWindow();
+    TFormWidget* Frame = FrameOf(this);
+    Frame->raise();
+    Frame->activateWindow();
 }
 
 void TForm::Close() {
@@ -412,38 +430,39 @@ void TForm::Close() {
         Application->Terminate();
         return;
     }
-    if (Action == caMinimize) FFrame->showMinimized();
+    if (Action == caMinimize) FrameOf(this)->showMinimized();
     else Hide();
     // Freed once the current event is over. The deferred free is tied to the window, which
     // forgets the form when it dies: a form freed meanwhile by its owner, or closed twice,
     // is not freed again.
     if (Action == caFree)
-        QTimer::singleShot(0, FFrame, [Frame = FFrame] {
+        QTimer::singleShot(0, FrameOf(this), [Frame = FrameOf(this)] {
             if (TForm* Form = Frame->Form()) delete Form;
         });
 }
 
-bool TForm::Active() const { return FFrame->isActiveWindow(); }
+bool TForm::Active() const { return FrameOf(this)->isActiveWindow(); }
 
 void TForm::SetFocus() {
-    if (!FFrame->isVisible()) return;
-    FFrame->activateWindow();
-    QWidget* Target = FFrame->focusWidget();
-    if (!Target || Target == FFrame)
-        if (TWinControl* First = FirstInTabOrder(this)) Target = First->Widget();
-    if (Target && Target != FFrame) Target->setFocus(Qt::OtherFocusReason);
+    TFormWidget* Frame = FrameOf(this);
+    if (!Frame->isVisible()) return;
+    Frame->activateWindow();
+    QWidget* Target = Frame->focusWidget();
+    if (!Target || Target == Frame)
+        if (TWinControl* First = FirstInTabOrder(this)) Target = NativeWidget(First);
+    if (Target && Target != Frame) Target->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm::WatchPointerLeavingFrame() { FFrame->WatchFrameLeave(); }
+void TForm::WatchPointerLeavingFrame() { FrameOf(this)->WatchFrameLeave(); }
 
-bool TForm::Showing() const { return FFrame->isVisible(); }
+bool TForm::Showing() const { return FrameOf(this)->isVisible(); }
 
 TWinControl* TForm::ActiveControl() const {
-    QWidget* F = FFrame->focusWidget();
+    QWidget* F = FrameOf(this)->focusWidget();
     std::function<TWinControl*(const TWinControl*)> Find = [&](const TWinControl* W) -> TWinControl* {
         for (int I = 0; I < W->ControlCount(); ++I)
             if (auto* C = dynamic_cast<TWinControl*>(W->Controls(I))) {
-                if (C->Widget() == F) return C;
+                if (NativeWidget(C) == F) return C;
                 if (TWinControl* Inner = Find(C)) return Inner;
             }
         return nullptr;

@@ -6,9 +6,7 @@
 
 #include "toolkit/Controls.h"
 
-class QRect;
 class TMainMenu;
-class TFormWidget;
 class TButton;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -109,7 +107,6 @@ public:
     // (innermost first), those it entered OnEnter (outermost first). Moving to and from
     // other windows changes nothing, as the form keeps its focused control meanwhile.
     void ControlFocused(TWinControl* Control);
-    QWidget* ClientWidget() const override { return FClient; }
     void NativeActivated(bool Active);
     void NativeClosed();
     void NativeGeometryChanged();
@@ -139,12 +136,8 @@ protected:
     void DoCreate();
     void UpdateFlags();
     void ApplyMinSize();
-    // The outer frame on the screen, or the best guess at it before the first showing.
-    QRect OuterGeometry() const;
 
 private:
-    TFormWidget* FFrame;
-    QWidget* FClient;
     TMainMenu* FMenu = nullptr;
     TWindowState FWindowState = wsNormal;
     TFormBorderStyle FBorderStyle = bsSizeable;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "toolkit/JpegDecoder.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/JpegDecoder.h"
+#include "toolkit/private/NativeGraphics.h"
+#include "toolkit/private/QtSupport.h"
 
 TColor ColorToRGB(TColor Color) {
     if (!(Color & clSystemColor)) return Color & 0xFFFFFF;
@@ -46,14 +47,14 @@ void TGraphic::Changed() {
 
 // ---- TBitmap ----
 
-TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
+TBitmap::TBitmap() : FImage(std::make_unique<TNativeImage>()) {}
 
 TBitmap::TBitmap(int Width, int Height) : TBitmap() { SetSize(Width, Height); }
 
 TBitmap::~TBitmap() { FCanvas.EndDrawing(); }
 
 TBitmap::TBitmap(const TBitmap& Other)
-    : TGraphic(), FImage(std::make_unique<QImage>()), FWidth(Other.FWidth), FHeight(Other.FHeight), FPixels(Other.FPixels) {
+    : TGraphic(), FImage(std::make_unique<TNativeImage>()), FWidth(Other.FWidth), FHeight(Other.FHeight), FPixels(Other.FPixels) {
     *FImage = Other.Image().copy();
     FTransparent = Other.FTransparent;
     FCanvas.Bind(FImage.get(), {0, 0}, Bounds(0, 0, FWidth, FHeight), FPixels);
@@ -123,7 +124,7 @@ const uint8_t* TBitmap::ScanLine(int Row) const {
     return FImage->constScanLine(Row);
 }
 
-const QImage& TBitmap::Image() const {
+const TNativeImage& TBitmap::Image() const {
     FCanvas.EndDrawing();
     return *FImage;
 }
@@ -139,10 +140,10 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& R) const { Canvas.DrawImage(R, 
 
 // ---- TJpegImage ----
 
-TJpegImage::TJpegImage() : FImage(std::make_unique<QImage>()) {}
+TJpegImage::TJpegImage() : FImage(std::make_unique<TNativeImage>()) {}
 TJpegImage::~TJpegImage() = default;
 TJpegImage::TJpegImage(const TJpegImage& Other)
-    : TGraphic(), FImage(std::make_unique<QImage>(*Other.FImage)) {
+    : TGraphic(), FImage(std::make_unique<TNativeImage>(*Other.FImage)) {
     FTransparent = Other.FTransparent;
 }
 

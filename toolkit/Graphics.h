@@ -9,9 +9,9 @@
 
 #include "toolkit/Classes.h"
 
-class QImage;
-class QPaintDevice;
-class QPainter;
+struct TNativeCanvas;
+struct TNativeImage;
+struct TPaintTarget;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -79,7 +79,6 @@ TRect PixelsCovered(const TPixelMap& Map, const TRect& R);
 class TCanvas {
 public:
     TCanvas();
-    TCanvas(QImage* Surface, TPoint Origin, TRect Clip);
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -113,15 +112,15 @@ public:
     // Device pixels per logical pixel of what the canvas draws on (1 on an ordinary screen).
     double PixelRatio() const { return FPixels.Scale; }
 
-    bool Bound() const { return FSurface || FPainter; }
+    bool Bound() const;
     // Toolkit use: point the canvas at a bitmap's pixels (drawn with a painter of its own,
-    // kept open between drawing calls), or at the painter of a paint in progress: World
-    // places the window's coordinates for that painter, Pixels on the target's pixels, and
-    // Beneath renders what lies beneath the control on the first read (none: no read-back).
-    void Bind(QImage* Surface, TPoint Origin, TRect Clip);
-    void Bind(QImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& Pixels);
-    void BindPaint(QPainter* Painter, const TPixelMap& World, const TPixelMap& Pixels, TPoint Origin, TRect Clip,
-                   TReadBack* Beneath);
+    // kept open between drawing calls), or at the painter of a paint in progress, whose
+    // World places the window's coordinates for that painter and Pixels on the target's
+    // pixels; Beneath renders what lies beneath the control on the first read (none: no
+    // read-back).
+    void Bind(TNativeImage* Surface, TPoint Origin, TRect Clip);
+    void Bind(TNativeImage* Surface, TPoint Origin, TRect Clip, const TPixelMap& Pixels);
+    void BindPaint(const TPaintTarget& Target, TPoint Origin, TRect Clip, TReadBack* Beneath);
     void Unbind();
     // Toolkit use: ends the bitmap painter, before the bitmap's pixels are read or written
     // directly.
@@ -130,13 +129,10 @@ public:
     TRect PixelRect(const TRect& R) const;
     const TPixelMap& PixelMap() const { return FPixels; }
     // Toolkit use: draws an image scaled into R, within the clip.
-    void DrawImage(const TRect& R, const QImage& Image, bool Smooth);
+    void DrawImage(const TRect& R, const TNativeImage& Image, bool Smooth);
     TPoint Origin() const { return FOrigin; }
 
 private:
-    QPainter* Painter();
-    // The pixels a read sees and the device pixel at their top-left corner; null when none.
-    const QImage* Readable(int& X0, int& Y0) const;
     template <class F>
     void Paint(F&& Draw);
     template <class F>
@@ -144,24 +140,12 @@ private:
     template <class S>
     void Figure(int X1, int Y1, int X2, int Y2, S&& Shape);
 
-    QImage* FSurface = nullptr;
-    QPainter* FPainter = nullptr;
-    mutable std::unique_ptr<QPainter> FOwnPainter;
-    TReadBack* FBeneath = nullptr;
+    std::unique_ptr<TNativeCanvas> FNative;
     TPixelMap FWorld;
     TPixelMap FPixels;
     TPoint FOrigin;
     TRect FClip;
     TPoint FPenPos;
-};
-
-// Toolkit use: what lies beneath a windowless control during its paint, rendered when a
-// canvas first reads it.
-class TReadBack {
-public:
-    virtual ~TReadBack() = default;
-    // The pixels, and the device pixel of the window at their top-left corner.
-    virtual const QImage* Pixels(int& X0, int& Y0) = 0;
 };
 
 class TGraphic : public TObject {
@@ -211,12 +195,13 @@ public:
     TCanvas& Canvas();
     std::unique_ptr<TGraphic> Clone() const override;
     void Draw(TCanvas& Canvas, const TRect& R) const override;
-    const QImage& Image() const;
+    // Toolkit use: the pixels, with no drawing in progress.
+    const TNativeImage& Image() const;
 
 private:
     void Allocate(const TPixelMap& Pixels);
 
-    std::unique_ptr<QImage> FImage;
+    std::unique_ptr<TNativeImage> FImage;
     int FWidth = 0;
     int FHeight = 0;
     // Logical (0, 0) lies at (Scale · 0 + DX, Scale · 0 + DY) of the pixels: a copy keeps the
@@ -238,10 +223,11 @@ public:
     int Height() const override;
     std::unique_ptr<TGraphic> Clone() const override;
     void Draw(TCanvas& Canvas, const TRect& R) const override;
-    const QImage& Image() const { return *FImage; }
+    // Toolkit use.
+    const TNativeImage& Image() const { return *FImage; }
 
 private:
-    std::unique_ptr<QImage> FImage;
+    std::unique_ptr<TNativeImage> FImage;
 };
 
 // Holds one graphic (or none) and reports every change.

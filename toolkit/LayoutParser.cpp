@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "toolkit/TextCodes.h"
+#include "toolkit/private/TextCodes.h"
 
 namespace {
 

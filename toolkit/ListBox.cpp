@@ -1,4 +1,4 @@
-#include "toolkit/ListBox.h"
+#include "toolkit/StdCtrls.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
@@ -7,9 +7,10 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -36,15 +37,19 @@ public:
     }
 };
 
+TNativeWindow* CreateList(TControl* Control) {
+    auto* List = new QListWidget();
+    List->setItemDelegate(new TTabbedDelegate(List));
+    List->installEventFilter(new TNativeEventFilter(Control, List));
+    List->setUniformItemSizes(true);
+    return ChildWindow(List);
+}
+
+QListWidget* ListOf(const TListBox* Control) { return static_cast<QListWidget*>(NativeWidget(Control)); }
+
 }  // namespace
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
-    ReleaseWidget();
-    FList = new QListWidget();
-    FList->setItemDelegate(new TTabbedDelegate(FList));
-    FList->installEventFilter(new TNativeEventFilter(this, FList));
-    FList->setUniformItemSizes(true);
-    AttachWidget(FList);
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, [this] { return CreateList(this); }) {
     FColor = clWindow;
     FTabStop = true;
     SetBounds(0, 0, 121, 97);
@@ -52,34 +57,34 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 TListBox::~TListBox() = default;
 
-int TListBox::Count() const { return FList->count(); }
+int TListBox::Count() const { return ListOf(this)->count(); }
 
 String TListBox::Items(int Index) const {
     if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return FList->item(Index)->text().toStdString();
+    return ListOf(this)->item(Index)->text().toStdString();
 }
 
 void TListBox::SetItem(int Index, const String& Text) {
     if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    QListWidgetItem* Item = FList->item(Index);
+    QListWidgetItem* Item = ListOf(this)->item(Index);
     const QString New = QString::fromStdString(Text);
     if (Item->text() != New) Item->setText(New);
 }
 
-void TListBox::Add(const String& Text) { FList->addItem(QString::fromStdString(Text)); }
+void TListBox::Add(const String& Text) { ListOf(this)->addItem(QString::fromStdString(Text)); }
 
-void TListBox::Clear() { FList->clear(); }
+void TListBox::Clear() { ListOf(this)->clear(); }
 
 void TListBox::SetItems(const TStringList& Lines) {
     // Filling the list anew would lose the selection and the scroll position.
     if (ItemsList() == Lines) return;
-    FList->clear();
-    for (const String& S : Lines.Items()) FList->addItem(QString::fromStdString(S));
+    ListOf(this)->clear();
+    for (const String& S : Lines.Items()) ListOf(this)->addItem(QString::fromStdString(S));
 }
 
 TStringList TListBox::ItemsList() const {
     TStringList L;
-    for (int I = 0; I < Count(); ++I) L.Add(FList->item(I)->text().toStdString());
+    for (int I = 0; I < Count(); ++I) L.Add(ListOf(this)->item(I)->text().toStdString());
     return L;
 }
 
@@ -98,9 +103,9 @@ void TListBox::SetTabWidth(int Units) {
 }
 
 void TListBox::ApplyTabs() {
-    auto* D = static_cast<TTabbedDelegate*>(FList->itemDelegate());
+    auto* D = static_cast<TTabbedDelegate*>(ListOf(this)->itemDelegate());
     D->TabDistance = FTabWidth > 0 ? DialogUnitsToPixels(FTabWidth) : 0;
-    FList->viewport()->update();
+    ListOf(this)->viewport()->update();
 }
 
 void TListBox::SetFont(const TFont& Value) {

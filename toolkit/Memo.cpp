@@ -1,18 +1,27 @@
 #include <QPlainTextEdit>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/TextBoxLook.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/TextBoxLook.h"
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
-    ReleaseWidget();
-    FEdit = new QPlainTextEdit();
-    FEdit->installEventFilter(new TNativeEventFilter(this, FEdit));
-    ApplyScrollStyle(FEdit, FScrollBars, Qt::ScrollBarAlwaysOn);
-    ApplyWordWrap(FEdit, FWordWrap);
-    AttachWidget(FEdit);
+namespace {
+
+TNativeWindow* CreateEdit(TControl* Control) {
+    auto* Edit = new QPlainTextEdit();
+    Edit->installEventFilter(new TNativeEventFilter(Control, Edit));
+    return ChildWindow(Edit);
+}
+
+QPlainTextEdit* EditOf(const TMemo* Control) { return static_cast<QPlainTextEdit*>(NativeWidget(Control)); }
+
+}  // namespace
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, [this] { return CreateEdit(this); }) {
+    ApplyScrollStyle(EditOf(this), FScrollBars, Qt::ScrollBarAlwaysOn);
+    ApplyWordWrap(EditOf(this), FWordWrap);
     FColor = clWindow;
     FTabStop = true;
     SetBounds(0, 0, 185, 89);
@@ -35,38 +44,38 @@ void TMemo::SetLines(const TStringList& Value) {
     SetText(T);
 }
 
-String TMemo::Text() const { return FEdit->toPlainText().toStdString(); }
+String TMemo::Text() const { return EditOf(this)->toPlainText().toStdString(); }
 
 void TMemo::SetText(const String& Value) {
     // CR LF is one line break, as in the text of a Windows edit box.
     QString T = QString::fromStdString(Value);
     T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (FEdit->toPlainText() == T) return;
-    FEdit->setPlainText(T);
+    if (EditOf(this)->toPlainText() == T) return;
+    EditOf(this)->setPlainText(T);
 }
 
 void TMemo::SetReadOnly(bool Value) {
     if (FReadOnly == Value) return;
     FReadOnly = Value;
-    FEdit->setReadOnly(Value);
+    EditOf(this)->setReadOnly(Value);
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value) {
     if (FScrollBars == Value) return;
     FScrollBars = Value;
-    ApplyScrollStyle(FEdit, Value, Qt::ScrollBarAlwaysOn);
+    ApplyScrollStyle(EditOf(this), Value, Qt::ScrollBarAlwaysOn);
 }
 
 void TMemo::SetWordWrap(bool Value) {
     if (FWordWrap == Value) return;
     FWordWrap = Value;
-    ApplyWordWrap(FEdit, Value);
+    ApplyWordWrap(EditOf(this), Value);
 }
 
 void TMemo::SetColor(TColor Value) {
     if (FColor == Value) return;
     FColor = Value;
-    ApplyTextBackground(FEdit, Value);
+    ApplyTextBackground(EditOf(this), Value);
 }
 
 bool TMemo::ReadProperty(TReader& R, const TLayoutProperty& P) {

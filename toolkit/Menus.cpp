@@ -4,15 +4,17 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/NativeMenu.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction()) {
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FNative(new TNativeMenu{new QAction()}) {
     // The entry's click event may free the entry, its menu or the window, while Qt is still
     // in the action's signal: the dispatch scope defers the deletion of their Qt objects.
-    QObject::connect(FAction, &QAction::triggered, [this] {
+    QObject::connect(FNative->Action, &QAction::triggered, [this] {
         TDispatchScope Scope;
         SafeCall([this] { Triggered(); });
     });
@@ -39,13 +41,13 @@ TMenuItem::~TMenuItem() {
         if (!Child->Owner()) delete Child;
     }
     if (FParent) FParent->Remove(this);
-    DeleteQtObject(FAction);
-    DeleteQtObject(FMenu);
+    DeleteQtObject(FNative->Action);
+    DeleteQtObject(FNative->Menu);
 }
 
 void TMenuItem::Triggered() {
     // Qt ticks a checkable action by itself; our entries tick only when told.
-    FAction->setChecked(FChecked);
+    FNative->Action->setChecked(FChecked);
     Click();
 }
 
@@ -58,8 +60,8 @@ void TMenuItem::Click() {
 void TMenuItem::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    FAction->setText(QString::fromStdString(Value));
-    if (FMenu) FMenu->setTitle(QString::fromStdString(Value));
+    FNative->Action->setText(QString::fromStdString(Value));
+    if (FNative->Menu) FNative->Menu->setTitle(QString::fromStdString(Value));
 }
 
 void TMenuItem::SetChecked(bool Value) {
@@ -67,20 +69,20 @@ void TMenuItem::SetChecked(bool Value) {
     FChecked = Value;
     // Only a ticked entry is checkable: an unticked one looks like every entry never ticked,
     // without an empty box.
-    FAction->setCheckable(Value);
-    FAction->setChecked(Value);
+    FNative->Action->setCheckable(Value);
+    FNative->Action->setChecked(Value);
 }
 
 void TMenuItem::SetEnabled(bool Value) {
     if (FEnabled == Value) return;
     FEnabled = Value;
-    FAction->setEnabled(Value);
+    FNative->Action->setEnabled(Value);
 }
 
 void TMenuItem::SetVisible(bool Value) {
     if (FVisible == Value) return;
     FVisible = Value;
-    FAction->setVisible(Value);
+    FNative->Action->setVisible(Value);
 }
 
 int TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
@@ -90,23 +92,24 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
     return It == FItems.end() ? -1 : int(It - FItems.begin());
 }
 
-QWidget* TMenuItem::Container() {
-    if (FBar) return FBar;
-    if (!FMenu) {
-        FMenu = new QMenu();
-        FMenu->setTitle(QString::fromStdString(FCaption));
-        FAction->setMenu(FMenu);
+QWidget* NativeContainer(TMenuItem* Item) {
+    TNativeMenu& N = *Item->Native();
+    if (N.Bar) return N.Bar;
+    if (!N.Menu) {
+        N.Menu = new QMenu();
+        N.Menu->setTitle(QString::fromStdString(Item->Caption()));
+        N.Action->setMenu(N.Menu);
     }
-    return FMenu;
+    return N.Menu;
 }
 
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
     if (!Item || Item == this) throw EInvalidOperation("A menu entry cannot be inserted into itself");
     if (Index < 0 || Index > Count()) throw EInvalidOperation("Menu index out of range");
     if (Item->FParent) Item->FParent->Remove(Item);
-    QWidget* Box = Container();
-    QAction* Before = Index < Count() ? FItems[Index]->FAction : nullptr;
-    Box->insertAction(Before, Item->FAction);
+    QWidget* Box = NativeContainer(this);
+    QAction* Before = Index < Count() ? FItems[Index]->FNative->Action : nullptr;
+    Box->insertAction(Before, Item->FNative->Action);
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
 }
@@ -116,7 +119,7 @@ void TMenuItem::Remove(TMenuItem* Item) {
     if (I < 0) return;
     FItems.erase(FItems.begin() + I);
     Item->FParent = nullptr;
-    if (QWidget* Box = FBar ? static_cast<QWidget*>(FBar) : static_cast<QWidget*>(FMenu)) Box->removeAction(Item->FAction);
+    if (QWidget* Box = FNative->Bar ? static_cast<QWidget*>(FNative->Bar) : static_cast<QWidget*>(FNative->Menu)) Box->removeAction(Item->FNative->Action);
 }
 
 bool TMenuItem::ReadProperty(TReader& R, const TLayoutProperty& P) {
@@ -140,22 +143,23 @@ namespace {
 // costs Qt a pass over fonts and palettes.
 QWidget* WindowOf(TComponent* Owner) {
     auto* Form = dynamic_cast<TForm*>(Owner);
-    return Form ? Form->Widget() : nullptr;
+    return Form ? NativeWidget(Form) : nullptr;
 }
 }  // namespace
 
-TMainMenu::TMainMenu(TComponent* AOwner)
-    : TComponent(AOwner), FBar(new QMenuBar(WindowOf(AOwner))), FItems(new TMenuItem(nullptr)) {
-    FBar->hide();
-    FItems->SetBar(FBar);
+TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+    auto* Bar = new QMenuBar(WindowOf(AOwner));
+    Bar->hide();
+    FItems->Native()->Bar = Bar;
 }
 
 TMainMenu::~TMainMenu() {
     SetDestroying();
+    QMenuBar* Bar = NativeBar(this);
     delete FItems;
-    FBar->hide();
-    FBar->setParent(nullptr);
-    DeleteQtObject(FBar);
+    Bar->hide();
+    Bar->setParent(nullptr);
+    DeleteQtObject(Bar);
 }
 
 void TMainMenu::ReadChild(TReader& R, TComponent* Child) {

@@ -5,11 +5,8 @@
 
 #include "toolkit/Classes.h"
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QWidget;
 class TMainMenu;
+struct TNativeMenu;
 
 class TMenuItem : public TComponent {
 public:
@@ -44,17 +41,12 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
     void ReadChild(TReader& Reader, TComponent* Child) override;
 
-    // Toolkit use.
-    QAction* Action() const { return FAction; }
-    // The widget entries of this item live in: its drop-down, or the bar for a main menu's root.
-    QWidget* Container();
-    void SetBar(QMenuBar* Bar) { FBar = Bar; }
+    // Toolkit use: the Qt objects the entry stands on.
+    TNativeMenu* Native() const { return FNative.get(); }
 
 private:
     void Triggered();
-    QAction* FAction;
-    QMenu* FMenu = nullptr;
-    QMenuBar* FBar = nullptr;
+    std::unique_ptr<TNativeMenu> FNative;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     String FCaption;
@@ -74,11 +66,7 @@ public:
 
     void ReadChild(TReader& Reader, TComponent* Child) override;
 
-    // Toolkit use: the bar a form shows; the form parents it while the menu is its Menu.
-    QMenuBar* Bar() const { return FBar; }
-
 private:
-    QMenuBar* FBar;
     TMenuItem* FItems;
 };
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 
 class TMessageObject : public QObject {
 public:

@@ -8,15 +8,9 @@
 #include <algorithm>
 
 #include "toolkit/Controls.h"
-#include "toolkit/QtSupport.h"
-
-// A painter of a paint in progress: World is the transformation it needs for the window's
-// coordinates, Pixels where those coordinates land on the pixels it paints.
-struct TPaintTarget {
-    QPainter* Painter;
-    TPixelMap World;
-    TPixelMap Pixels;
-};
+#include "toolkit/private/NativeGraphics.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
 
 namespace {
 
@@ -25,7 +19,7 @@ namespace {
 struct TCanvasBinding {
     TCanvas& Canvas;
     TCanvasBinding(TCanvas& C, const TPaintTarget& T, TPoint Origin, TRect Clip, TReadBack* Beneath) : Canvas(C) {
-        Canvas.BindPaint(T.Painter, T.World, T.Pixels, Origin, Clip, Beneath);
+        Canvas.BindPaint(T, Origin, Clip, Beneath);
     }
     ~TCanvasBinding() { Canvas.Unbind(); }
 };
@@ -64,11 +58,11 @@ private:
 
 }  // namespace
 
-void TWinControl::PaintWindow(QPainter& Painter, const TRect& Clip) {
+void PaintWindow(TWinControl& Control, QPainter& Painter, const TRect& Clip) {
     // The painter maps the window's coordinates onto its device by a scale (the screen's
     // pixel ratio) and a move (where this window lies in the top-level one's pixels).
     const QTransform D = Painter.deviceTransform();
-    PaintLayers({&Painter, {}, {D.m11(), D.dx(), D.dy()}}, Clip, nullptr);
+    Control.PaintLayers({&Painter, {}, {D.m11(), D.dx(), D.dy()}}, Clip, nullptr);
 }
 
 void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop) {

@@ -1,6 +1,6 @@
 #include "toolkit/ExtCtrls.h"
 
-#include "toolkit/Bevel.h"
+#include "toolkit/private/Bevel.h"
 #include "toolkit/LayoutReader.h"
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {

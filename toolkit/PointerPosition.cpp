@@ -1,4 +1,4 @@
-#include "toolkit/PointerPosition.h"
+#include "toolkit/private/PointerPosition.h"
 
 #include <QGuiApplication>
 #include <QWidget>

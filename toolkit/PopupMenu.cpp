@@ -2,10 +2,11 @@
 
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 // The root entry's drop-down is the menu that opens.
-QMenu* MenuOf(TMenuItem* Root) { return static_cast<QMenu*>(Root->Container()); }
+QMenu* MenuOf(TMenuItem* Root) { return static_cast<QMenu*>(NativeContainer(Root)); }
 }  // namespace
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {}

@@ -1,25 +1,34 @@
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 
-#include "toolkit/ControlWidget.h"
-#include "toolkit/QtSupport.h"
-#include "toolkit/RtfReader.h"
-#include "toolkit/TextBoxLook.h"
+#include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/RtfReader.h"
+#include "toolkit/private/TextBoxLook.h"
 
-TRichView::TRichView(TComponent* AOwner) : TWinControl(AOwner) {
-    ReleaseWidget();
-    FView = new QTextBrowser();
-    FView->setOpenLinks(false);
-    FView->setReadOnly(true);
-    FView->setUndoRedoEnabled(false);
-    FView->installEventFilter(new TNativeEventFilter(this, FView));
-    ApplyScrollStyle(FView, FScrollBars, Qt::ScrollBarAsNeeded);
-    ApplyWordWrap(FView, FWordWrap);
-    AttachWidget(FView);
+namespace {
+
+TNativeWindow* CreateBrowser(TControl* Control) {
+    auto* View = new QTextBrowser();
+    View->setOpenLinks(false);
+    View->setReadOnly(true);
+    View->setUndoRedoEnabled(false);
+    View->installEventFilter(new TNativeEventFilter(Control, View));
+    return ChildWindow(View);
+}
+
+QTextBrowser* ViewOf(const TRichView* Control) { return static_cast<QTextBrowser*>(NativeWidget(Control)); }
+
+}  // namespace
+
+TRichView::TRichView(TComponent* AOwner) : TWinControl(AOwner, [this] { return CreateBrowser(this); }) {
+    ApplyScrollStyle(ViewOf(this), FScrollBars, Qt::ScrollBarAsNeeded);
+    ApplyWordWrap(ViewOf(this), FWordWrap);
     FColor = clWindow;
     FTabStop = true;
     SetBounds(0, 0, 185, 89);
@@ -53,7 +62,7 @@ Qt::Alignment ToQAlignment(TRtfAlignment A) {
 
 void TRichView::LoadRtf(const String& Text) {
     TRtfDocument Doc = ReadRtf(Text);
-    QTextDocument* D = FView->document();
+    QTextDocument* D = ViewOf(this)->document();
     D->clear();
     D->setDefaultFont(ToQFont(FFont));
     QTextCursor Cursor(D);
@@ -73,11 +82,11 @@ void TRichView::LoadRtf(const String& Text) {
             Cursor.insertText(Piece, Last);
         }
     }
-    FView->moveCursor(QTextCursor::Start);
+    ViewOf(this)->moveCursor(QTextCursor::Start);
 }
 
 String TRichView::PlainText() const {
-    QString T = FView->document()->toPlainText();
+    QString T = ViewOf(this)->document()->toPlainText();
     T.replace(QChar::LineSeparator, QChar('\n'));
     return T.toStdString();
 }
@@ -85,17 +94,17 @@ String TRichView::PlainText() const {
 void TRichView::SetScrollBars(TScrollStyle Value) {
     if (FScrollBars == Value) return;
     FScrollBars = Value;
-    ApplyScrollStyle(FView, Value, Qt::ScrollBarAsNeeded);
+    ApplyScrollStyle(ViewOf(this), Value, Qt::ScrollBarAsNeeded);
 }
 
 void TRichView::SetWordWrap(bool Value) {
     if (FWordWrap == Value) return;
     FWordWrap = Value;
-    ApplyWordWrap(FView, Value);
+    ApplyWordWrap(ViewOf(this), Value);
 }
 
 void TRichView::SetColor(TColor Value) {
     if (FColor == Value) return;
     FColor = Value;
-    ApplyTextBackground(FView, Value);
+    ApplyTextBackground(ViewOf(this), Value);
 }

@@ -1,10 +1,10 @@
-#include "toolkit/RtfReader.h"
+#include "toolkit/private/RtfReader.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
-#include "toolkit/TextCodes.h"
+#include "toolkit/private/TextCodes.h"
 
 String TRtfParagraph::Text() const {
     String S;

@@ -1,6 +1,6 @@
 #include "toolkit/ComCtrls.h"
 
-#include "toolkit/Bevel.h"
+#include "toolkit/private/Bevel.h"
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 200, 19);

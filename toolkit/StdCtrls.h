@@ -1,10 +1,8 @@
 #pragma once
-// Standard controls: TLabel (windowless text), TButton, TMemo (multi-line text box).
+// Standard controls: TLabel (windowless text), TButton, TMemo (multi-line text box),
+// TListBox (lines of text with tab stops).
 
 #include "toolkit/Controls.h"
-
-class QPushButton;
-class QPlainTextEdit;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -61,7 +59,6 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
-    QPushButton* FButton;
     bool FDefault = false;
     bool FCancel = false;
 };
@@ -88,8 +85,43 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
-    QPlainTextEdit* FEdit;
     bool FReadOnly = false;
     TScrollStyle FScrollBars = ssNone;
     bool FWordWrap = true;
+};
+
+// A list of text lines whose tab characters line up at tab stops measured in dialog units
+// (a quarter of the average character width of the list's font each).
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TComponent* AOwner);
+    ~TListBox() override;
+    String ClassName() const override { return "TListBox"; }
+
+    int Count() const;
+    String Items(int Index) const;
+    // Replaces a line; an index outside the list raises EListError naming it.
+    void SetItem(int Index, const String& Text);
+    void Add(const String& Text);
+    void Clear();
+    // Replaces every line.
+    void SetItems(const TStringList& Lines);
+    TStringList ItemsList() const;
+
+    // Tab stops every Units dialog units; 0 restores the default of 8 characters.
+    void SetTabWidth(int Units);
+    int TabWidth() const { return FTabWidth; }
+    // The tab distance in pixels that Units dialog units make with the list's font.
+    int DialogUnitsToPixels(int Units) const;
+
+    void SetFont(const TFont& Value) override;
+    bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+private:
+    void ApplyTabs();
+    int FTabWidth = 0;
+};
+
+class EListError : public Exception {
+    using Exception::Exception;
 };

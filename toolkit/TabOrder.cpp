@@ -1,4 +1,4 @@
-#include "toolkit/TabOrder.h"
+#include "toolkit/private/TabOrder.h"
 
 #include <algorithm>
 #include <climits>

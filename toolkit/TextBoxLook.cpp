@@ -1,8 +1,8 @@
-#include "toolkit/TextBoxLook.h"
+#include "toolkit/private/TextBoxLook.h"
 
 #include <QPalette>
 
-#include "toolkit/QtSupport.h"
+#include "toolkit/private/QtSupport.h"
 
 void ApplyScrollStyle(QAbstractScrollArea* Area, TScrollStyle Style, Qt::ScrollBarPolicy Allowed) {
     const bool Vertical = Style == ssVertical || Style == ssBoth, Horizontal = Style == ssHorizontal || Style == ssBoth;

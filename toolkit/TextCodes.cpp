@@ -1,4 +1,4 @@
-#include "toolkit/TextCodes.h"
+#include "toolkit/private/TextCodes.h"
 
 void AppendUtf8(String& Out, uint32_t Code) {
     if ((Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF) Code = 0xFFFD;

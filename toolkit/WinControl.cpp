@@ -1,15 +1,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/QtSupport.h"
-#include "toolkit/TabOrder.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/TabOrder.h"
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-    AttachWidget(new TControlWidget(this));
-}
+TWinControl::TWinControl(TComponent* AOwner)
+    : TWinControl(AOwner, [this] { return ChildWindow(new TControlWidget(this)); }) {}
+
+TWinControl::TWinControl(TComponent* AOwner, const TCreateWindow& CreateWindow)
+    : TControl(AOwner), FHandle(CreateWindow()) {}
 
 TWinControl::~TWinControl() {
     SetDestroying();
@@ -23,16 +26,16 @@ TWinControl::~TWinControl() {
     ReleaseWidget();
 }
 
-void TWinControl::AttachWidget(QWidget* Widget) {
-    FWidget = Widget;
-    FWidget->setVisible(false);
-    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+TNativeWindow* ChildWindow(QWidget* Widget) {
+    Widget->setVisible(false);
+    Widget->setGeometry(0, 0, 0, 0);
+    return new TNativeWindow{Widget, Widget};
 }
 
 void TWinControl::ReleaseWidget() {
-    if (!FWidget) return;
-    QWidget* W = FWidget;
-    FWidget = nullptr;
+    if (!FHandle) return;
+    QWidget* W = FHandle->Widget;
+    FHandle.reset();
     if (auto* CW = dynamic_cast<TControlWidget*>(W)) CW->Detach();
     for (QObject* Child : W->children())
         if (auto* F = dynamic_cast<TNativeEventFilter*>(Child)) F->Detach();
@@ -53,10 +56,10 @@ void TWinControl::InsertControl(TControl* Control) {
     if (IndexOfControl(Control) >= 0) return;
     FControls.push_back(Control);
     Control->FParent = this;
-    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FWidget) {
-        W->FWidget->setParent(ClientWidget());
-        W->FWidget->setGeometry(W->FLeft, W->FTop, W->FWidth, W->FHeight);
-        W->FWidget->setVisible(W->FVisible);
+    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FHandle) {
+        W->FHandle->Widget->setParent(NativeClient(this));
+        W->FHandle->Widget->setGeometry(W->FLeft, W->FTop, W->FWidth, W->FHeight);
+        W->FHandle->Widget->setVisible(W->FVisible);
     }
     Control->RecordAnchorRef();
     Control->AdoptParentFont();
@@ -70,21 +73,21 @@ void TWinControl::RemoveControl(TControl* Control) {
     if (I < 0) return;
     AccessibleChildRemoved(Control);
     Control->Invalidate();
-    if (auto* CW = dynamic_cast<TControlWidget*>(ClientWidget())) CW->ForgetControl(Control);
+    if (auto* CW = dynamic_cast<TControlWidget*>(NativeClient(this))) CW->ForgetControl(Control);
     FControls.erase(FControls.begin() + I);
     Control->FParent = nullptr;
-    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FWidget) {
-        W->FWidget->hide();
-        W->FWidget->setParent(nullptr);
+    if (auto* W = dynamic_cast<TWinControl*>(Control); W && W->FHandle) {
+        W->FHandle->Widget->hide();
+        W->FHandle->Widget->setParent(nullptr);
     }
 }
 
 void TWinControl::BoundsChanged(const TRect& Old) {
-    if (FWidget) {
-        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (FHandle) {
+        FHandle->Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
         // Qt may move an opaque window by copying its old pixels; a control that moves
         // itself while painting would leave that copy stale, so paint it afresh.
-        FWidget->update();
+        FHandle->Widget->update();
     }
     if (Old.Width() != FWidth || Old.Height() != FHeight) {
         ClientResized();
@@ -95,20 +98,20 @@ void TWinControl::BoundsChanged(const TRect& Old) {
 void TWinControl::SetVisible(bool Value) {
     if (FVisible == Value) return;
     FVisible = Value;
-    if (FWidget && FParent) FWidget->setVisible(Value);
+    if (FHandle && FParent) FHandle->Widget->setVisible(Value);
     if (FParent) FParent->AlignControls();
 }
 
 void TWinControl::SetEnabled(bool Value) {
     if (FEnabled == Value) return;
     FEnabled = Value;
-    if (FWidget) FWidget->setEnabled(Value);
+    if (FHandle) FHandle->Widget->setEnabled(Value);
 }
 
 void TWinControl::SetCursor(TCursor Value) {
     if (FCursor == Value) return;
     FCursor = Value;
-    if (FWidget) FWidget->setCursor(ToQCursor(Value));
+    if (FHandle) FHandle->Widget->setCursor(ToQCursor(Value));
 }
 
 void TWinControl::SetColor(TColor Value) {
@@ -121,30 +124,30 @@ void TWinControl::SetFont(const TFont& Value) {
     FParentFont = false;
     if (FFont == Value) return;
     FFont = Value;
-    if (FWidget) FWidget->setFont(ToQFont(Value));
+    if (FHandle) FHandle->Widget->setFont(ToQFont(Value));
     Invalidate();
     for (TControl* C : std::vector<TControl*>(FControls)) C->AdoptParentFont();
 }
 
 void TWinControl::BiDiModeChanged() {
-    if (!FWidget) return;
+    if (!FHandle) return;
     // Qt's layout direction passes on to child windows that set none of their own, as
     // ParentBiDiMode does; reading right to left without the mirrored alignment is still
     // laid out right to left.
-    if (FParentBiDiMode && FParent) FWidget->unsetLayoutDirection();
-    else FWidget->setLayoutDirection(BiDiMode() == bdLeftToRight || BiDiMode() == bdRightToLeftReadingOnly ? Qt::LeftToRight
+    if (FParentBiDiMode && FParent) FHandle->Widget->unsetLayoutDirection();
+    else FHandle->Widget->setLayoutDirection(BiDiMode() == bdLeftToRight || BiDiMode() == bdRightToLeftReadingOnly ? Qt::LeftToRight
                                                                                                       : Qt::RightToLeft);
 }
 
 void TWinControl::SetTabStop(bool Value) {
     if (FTabStop == Value) return;
     FTabStop = Value;
-    if (!FWidget) return;
+    if (!FHandle) return;
     // A control that paints itself takes the keyboard only as a tab stop; a native control
     // keeps taking it by a click and gains or loses only the Tab key.
-    if (dynamic_cast<TControlWidget*>(FWidget)) return FWidget->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
-    Qt::FocusPolicy Policy = FWidget->focusPolicy();
-    FWidget->setFocusPolicy(Qt::FocusPolicy(Value ? Policy | Qt::TabFocus : Policy & ~Qt::TabFocus));
+    if (dynamic_cast<TControlWidget*>(FHandle->Widget)) return FHandle->Widget->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+    Qt::FocusPolicy Policy = FHandle->Widget->focusPolicy();
+    FHandle->Widget->setFocusPolicy(Qt::FocusPolicy(Value ? Policy | Qt::TabFocus : Policy & ~Qt::TabFocus));
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -166,19 +169,19 @@ void TWinControl::DoExit() {
 }
 
 void TWinControl::Invalidate() {
-    if (FWidget) ClientWidget()->update();
+    if (FHandle) FHandle->Client->update();
 }
 
 void TWinControl::Repaint() {
-    if (FWidget) ClientWidget()->repaint();
+    if (FHandle) FHandle->Client->repaint();
 }
 
-bool TWinControl::Focused() const { return FWidget && FWidget->hasFocus(); }
+bool TWinControl::Focused() const { return FHandle && FHandle->Widget->hasFocus(); }
 
 void TWinControl::SetFocus() {
-    if (!FWidget) return;
-    if (QWidget* Top = FWidget->window(); Top && Top->isVisible()) Top->activateWindow();
-    FWidget->setFocus(Qt::OtherFocusReason);
+    if (!FHandle) return;
+    if (QWidget* Top = FHandle->Widget->window(); Top && Top->isVisible()) Top->activateWindow();
+    FHandle->Widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::SetTabOrder(int Value) {
@@ -188,9 +191,9 @@ void TWinControl::SetTabOrder(int Value) {
     // Chain the windowed siblings by their tab order; those without one follow, in child order.
     std::vector<TWinControl*> Siblings;
     for (TControl* C : FParent->FControls)
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FWidget) Siblings.push_back(W);
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle) Siblings.push_back(W);
     SortByTabOrder(Siblings);
-    for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FWidget, Siblings[I]->FWidget);
+    for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FHandle->Widget, Siblings[I]->FHandle->Widget);
 }
 
 

@@ -2,7 +2,6 @@
 
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
-#include "toolkit/ListBox.h"
 #include "toolkit/StdCtrls.h"
 
 TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {

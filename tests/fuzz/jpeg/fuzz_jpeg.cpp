@@ -1,4 +1,4 @@
-#include "toolkit/JpegDecoder.h"
+#include "toolkit/private/JpegDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "setupctrls/BoardImage.h"
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Menus.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -65,17 +66,17 @@ const TEntry Entries[] = {
 TEST_F(TMainWindow, MenuEntriesWithTheirNamesAndCaptions) {
     TMenuItem* Root = MainForm->MainMenu1->Items();
     ASSERT_EQ(Root->Count(), 2) << "the stored menu bar has File and Help";
-    QList<QAction*> Bar = MainForm->MainMenu1->Bar()->actions();
+    QList<QAction*> Bar = NativeBar(MainForm->MainMenu1)->actions();
     ASSERT_EQ(Bar.size(), 2) << "the bar the user sees has two entries";
     for (const TEntry& E : Entries) {
         auto* Item = dynamic_cast<TMenuItem*>(MainForm->FindComponent(E.Name));
         ASSERT_NE(Item, nullptr) << E.Name << " is a menu entry of the main window";
         EXPECT_EQ(Item->Caption(), E.Caption) << E.Name;
-        EXPECT_EQ(Item->Action()->text().toStdString(), E.Caption) << E.Name << " shows its caption exactly";
+        EXPECT_EQ(NativeAction(Item)->text().toStdString(), E.Caption) << E.Name << " shows its caption exactly";
         TMenuItem* Parent = E.Parent ? dynamic_cast<TMenuItem*>(MainForm->FindComponent(E.Parent)) : Root;
         EXPECT_EQ(Item->Parent(), Parent) << E.Name << " sits under " << (E.Parent ? E.Parent : "the bar");
         EXPECT_EQ(Item->MenuIndex(), E.Index) << E.Name;
-        if (!E.Parent) EXPECT_EQ(Bar.value(E.Index), Item->Action()) << E.Name << " stands at its place on the bar";
+        if (!E.Parent) EXPECT_EQ(Bar.value(E.Index), NativeAction(Item)) << E.Name << " stands at its place on the bar";
     }
     EXPECT_EQ(MainForm->Menu(), MainForm->MainMenu1) << "MainMenu1 is the window's menu";
 }
@@ -100,8 +101,8 @@ TEST_F(TMainWindow, BoardImageAtItsStoredPlaceUntilTheFirstPaintThenCentred) {
 
 TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
     if (Application->Terminated()) GTEST_SKIP() << "the application ends once per process";
-    QMenuBar* Bar = MainForm->MainMenu1->Bar();
-    auto* FileMenu = qobject_cast<QMenu*>(MainForm->File1->Container());
+    QMenuBar* Bar = NativeBar(MainForm->MainMenu1);
+    auto* FileMenu = qobject_cast<QMenu*>(NativeContainer(MainForm->File1));
     ASSERT_NE(FileMenu, nullptr);
     bool Chosen = false;
     // The user's part runs inside the message loop that Run starts.
@@ -109,10 +110,10 @@ TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
     User.setSingleShot(true);
     QObject::connect(&User, &QTimer::timeout, [&] {
         ASSERT_TRUE(WaitUntil([] { return MainForm->PaintedOnce(); }));
-        QPoint File = Bar->actionGeometry(MainForm->File1->Action()).center();
+        QPoint File = Bar->actionGeometry(NativeAction(MainForm->File1)).center();
         MouseClick(Bar, File.x(), File.y());
         ASSERT_TRUE(WaitUntil([&] { return FileMenu->isVisible(); })) << "File opens its drop-down";
-        QPoint Exit = FileMenu->actionGeometry(MainForm->Exit2->Action()).center();
+        QPoint Exit = FileMenu->actionGeometry(NativeAction(MainForm->Exit2)).center();
         MouseMove(FileMenu, Exit.x(), Exit.y());
         MouseClick(FileMenu, Exit.x(), Exit.y());
         Chosen = true;

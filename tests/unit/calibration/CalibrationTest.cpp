@@ -10,9 +10,8 @@
 #include "setupctrls/SetupSupporter.h"
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Forms.h"
-#include "toolkit/ListBox.h"
-#include "toolkit/MessageWindow.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/MessageWindow.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/private/NativeWindow.h"
 
 int UnexpectedMessageBox(const String& Text, const String& Caption, unsigned Flags) {
     ADD_FAILURE() << "an unexpected message box appeared: \"" << Text << "\" (caption \"" << Caption
@@ -39,11 +40,11 @@ bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {
 
 void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-QWidget* WidgetOf(TWinControl* Control) { return Control->ClientWidget(); }
+QWidget* WidgetOf(TWinControl* Control) { return NativeClient(Control); }
 
 TColor SurfacePixel(TWinControl* Control, int X, int Y) {
     // What the window shows, rendered now, with its windowed children.
-    QWidget* W = Control->ClientWidget();
+    QWidget* W = NativeClient(Control);
     if (!W) return clNone;
     const QImage Shown = W->grab().toImage();
     if (!Shown.valid(X, Y)) return clNone;

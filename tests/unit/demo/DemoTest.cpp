@@ -8,10 +8,9 @@
 #include "examples/demo/DemoForm.h"
 #include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
-#include "toolkit/ListBox.h"
+#include "toolkit/StdCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
-#include "toolkit/StdCtrls.h"
 
 namespace {
 

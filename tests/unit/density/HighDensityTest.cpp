@@ -13,9 +13,10 @@
 
 #include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
-#include "toolkit/ControlWidget.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::unique_ptr<TForm> ShownForm(int W, int H) {
 }
 
 // What the form's client area shows, in device pixels.
-QImage Shown(TForm* Form) { return Form->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shown(TForm* Form) { return NativeClient(Form)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 bool IsInk(const QImage& I, int X, int Y) { return I.pixel(X, Y) == qRgb(200, 30, 40); }
 
@@ -96,8 +97,8 @@ TEST_P(TWhereDrawn, PointerAndClicksReachTheSwatchOnExactlyItsDevicePixels) {
     Swatch->SetParent(Panel);
     ProcessEvents();
     const QImage Image = Shown(Form.get());
-    QWidget* Client = Form->ClientWidget();
-    QWidget* Surface = Panel->ClientWidget();
+    QWidget* Client = NativeClient(Form.get());
+    QWidget* Surface = NativeClient(Panel);
     auto* Tracker = dynamic_cast<TControlWidget*>(Surface);
     ASSERT_NE(Tracker, nullptr);
     const double S = Ratio();

@@ -9,6 +9,7 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(TDeadReferences, TheEntryOfADeletedHighlightGoesAway) {
     ShowBoard();
     TMenuItem* Item = Entry("&Options", "&Spot");
     ASSERT_NE(Item, nullptr);
-    QPointer<QAction> Action = Item->Action();
+    QPointer<QAction> Action = NativeAction(Item);
 
     delete Spot;
     EXPECT_EQ(Entry("&Options", "&Spot"), nullptr) << "the entry of a deleted highlight leaves its menu";
@@ -49,10 +50,10 @@ TEST_F(TDeadReferences, ALinkedHighlightTakesTheEntryOver) {
     TMenuItem* Item = Entry("&Options", "&Spot");
     ASSERT_NE(Item, nullptr) << "the spot lives on in its partner, and so does its entry";
     EXPECT_EQ(Partner->MenuItem(), Item);
-    Item->Action()->trigger();
+    NativeAction(Item)->trigger();
     ASSERT_NE(Partner->PopupDialog(), nullptr);
     EXPECT_TRUE(Partner->PopupDialog()->Showing()) << "the entry now opens the partner's popup";
-    EXPECT_TRUE(Item->Action()->isChecked());
+    EXPECT_TRUE(NativeAction(Item)->isChecked());
 }
 
 TEST_F(TDeadReferences, EnteringALinkedHighlightAfterThePopupHoldingTheSharedPanelDied) {
@@ -88,7 +89,7 @@ TEST_F(TDeadReferences, APopupThatDiesOpenLeavesItsGroupIdle) {
     delete Holder;
     EXPECT_FALSE(Partner->MouseInControl()) << "the group's popup died, as good as closed";
     EXPECT_FALSE(Partner->Fill());
-    EXPECT_FALSE(Entry("&Options", "&Spot")->Action()->isChecked()) << "nothing of the group is pinned";
+    EXPECT_FALSE(NativeAction(Entry("&Options", "&Spot"))->isChecked()) << "nothing of the group is pinned";
 
     PointAt(Partner);
     ASSERT_NE(Partner->PopupDialog(), nullptr) << "entering the partner opens a popup again";

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "tests/unit/common/TestSupport.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ void THighlightFixture::ClickOn(TBoardHighlight* H) {
 }
 
 void THighlightFixture::ClickOn(TWinControl* Control) {
-    MouseClick(Control->Widget(), Control->Width() / 2, Control->Height() / 2);
+    MouseClick(NativeWidget(Control), Control->Width() / 2, Control->Height() / 2);
 }
 
 int THighlightFixture::VisibleWindowsCaptioned(const String& Caption) const {
@@ -127,7 +129,7 @@ std::vector<String> THighlightFixture::Captions(TMenuItem* Parent) {
 
 std::vector<String> THighlightFixture::BarCaptions() const {
     std::vector<String> Result;
-    for (QAction* A : Menu->Bar()->actions()) Result.push_back(A->text().toStdString());
+    for (QAction* A : NativeBar(Menu)->actions()) Result.push_back(A->text().toStdString());
     return Result;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ protected:
 };
 
 TEST_F(TPreviousNext, WalkTheTypesMenuAndWrap) {
-    Entry("&Options", "&Alpha")->Action()->trigger();
+    NativeAction(Entry("&Options", "&Alpha"))->trigger();
     ASSERT_EQ(Shown(), std::vector<String>{"Alpha pinned"});
     Press(Alpha, "PreviousButton");
     EXPECT_EQ(Shown(), std::vector<String>{"Gamma pinned"}) << "Previous on the first entry opens the last, pinned";
@@ -172,8 +173,8 @@ TEST_F(TPreviousNext, WalkTheTypesMenuAndWrap) {
     EXPECT_EQ(Shown(), std::vector<String>{"Beta pinned"});
     Press(Beta, "NextButton");
     EXPECT_EQ(Shown(), std::vector<String>{"Gamma pinned"}) << "a highlight of another type is not visited";
-    EXPECT_TRUE(Entry("&Options", "&Gamma")->Action()->isChecked());
-    EXPECT_FALSE(Entry("&Options", "&Beta")->Action()->isChecked()) << "the popup left behind is closed";
+    EXPECT_TRUE(NativeAction(Entry("&Options", "&Gamma"))->isChecked());
+    EXPECT_FALSE(NativeAction(Entry("&Options", "&Beta"))->isChecked()) << "the popup left behind is closed";
 }
 
 using TUntitled = THighlightFixture;

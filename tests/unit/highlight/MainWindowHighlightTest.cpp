@@ -9,6 +9,7 @@
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ protected:
 TEST_F(TMainWindowHighlights, TheMenuBarGainsOptionsWithBothConnectors) {
     ShowAndPaint();
     std::vector<String> Bar;
-    for (QAction* A : Main->MainMenu1->Bar()->actions()) Bar.push_back(A->text().toStdString());
+    for (QAction* A : NativeBar(Main->MainMenu1)->actions()) Bar.push_back(A->text().toStdString());
     EXPECT_EQ(Bar, (std::vector<String>{"&File", "&Options", "&Help"}));
     EXPECT_EQ(NameOf("&Options", -1), "Options1");
     EXPECT_EQ(NameOf("&Options", 0), "ADCDIOConnector1");
     EXPECT_EQ(NameOf("&Options", 1), "DACConnector1");
     std::vector<String> Entries;
-    for (QAction* A : Main->MainMenu1->Bar()->actions()[1]->menu()->actions()) Entries.push_back(A->text().toStdString());
+    for (QAction* A : NativeBar(Main->MainMenu1)->actions()[1]->menu()->actions()) Entries.push_back(A->text().toStdString());
     EXPECT_EQ(Entries, (std::vector<String>{"&ADC DIO Connector", "&DAC Connector"}));
     for (const char* Name : {"ADCDIOConnectorPanel", "DACConnectorPanel"})
         EXPECT_FALSE(dynamic_cast<TControl*>(Main->FindComponent(Name))->Showing())

@@ -16,6 +16,8 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ protected:
     }
 
     TPopupForm* Popup() const { return Spot->PopupDialog(); }
-    bool Ticked(const char* Caption) const { return Entry("&Options", Caption)->Action()->isChecked(); }
+    bool Ticked(const char* Caption) const { return NativeAction(Entry("&Options", Caption))->isChecked(); }
     QPoint Middle(TBoardHighlight* H) const { return {H->Left() + H->Width() / 2, H->Top() + H->Height() / 2}; }
 
     // The entry chosen with its underlined letter from the real, open Options menu while
     // the pointer rests at Place on the board, with the crossings of the menu's grab.
     void ChooseFromOpenMenu(char Letter, QPoint Place) {
         QWidget* BoardWidget = WidgetOf(Board);
-        auto* Options = static_cast<QMenu*>(TopMenu("&Options")->Container());
+        auto* Options = static_cast<QMenu*>(NativeContainer(TopMenu("&Options")));
         Options->popup(QPoint(0, 0));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "the menu opens";
         QEvent Leave(QEvent::Leave);
@@ -75,7 +77,7 @@ TEST_F(TPopupOnDesktop, PointerMovedAwayDuringTheMenuLeavesTheRingWhenTheMenuClo
     ASSERT_TRUE(Popup() && Popup()->Showing());
     // The pointer goes off the board while the menu holds it; the menu closes with Esc.
     QWidget* BoardWidget = WidgetOf(Board);
-    auto* Options = static_cast<QMenu*>(TopMenu("&Options")->Container());
+    auto* Options = static_cast<QMenu*>(NativeContainer(TopMenu("&Options")));
     Options->popup(QPoint(0, 0));
     ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
     QEvent Leave(QEvent::Leave);
@@ -94,11 +96,11 @@ TEST_F(TPopupOnDesktop, PopupClosesWhenThePointerLeavesThroughTheFrame) {
     ASSERT_TRUE(Popup()->CloseOnLeave());
     // Out of the client area onto the frame, which reports nothing further: the window
     // system says only that the client was left.
-    const QRect Outer = Popup()->Widget()->frameGeometry(), Inner = Popup()->Widget()->geometry();
+    const QRect Outer = NativeWidget(Popup())->frameGeometry(), Inner = NativeWidget(Popup())->geometry();
     ASSERT_LT(Outer.top(), Inner.top()) << "this platform draws a frame";
     QCursor::setPos(Inner.center().x(), Outer.top());
     QEvent Leave(QEvent::Leave);
-    QApplication::sendEvent(Popup()->Widget(), &Leave);
+    QApplication::sendEvent(NativeWidget(Popup()), &Leave);
     ProcessEvents();
     EXPECT_TRUE(Popup()->Showing()) << "the pointer is still over the frame";
 
@@ -109,7 +111,7 @@ TEST_F(TPopupOnDesktop, PopupClosesWhenThePointerLeavesThroughTheFrame) {
 
 TEST_F(TPopupOnDesktop, PointerStraightOntoTheFrameStillClosesItWhenItGoesOn) {
     PointAt(Spot);
-    const QRect Outer = Popup()->Widget()->frameGeometry(), Inner = Popup()->Widget()->geometry();
+    const QRect Outer = NativeWidget(Popup())->frameGeometry(), Inner = NativeWidget(Popup())->geometry();
     // From the ring onto the frame: the popup's client area never hears of the pointer.
     QCursor::setPos(Inner.center().x(), Outer.top());
     QEvent Leave(QEvent::Leave);
@@ -122,7 +124,7 @@ TEST_F(TPopupOnDesktop, PointerStraightOntoTheFrameStillClosesItWhenItGoesOn) {
 
 TEST_F(TPopupOnDesktop, ClickOnARingWhosePopupWasClosedShowsItPinned) {
     PointAt(Spot);
-    Popup()->Widget()->close();  // the close box, with the pointer resting on the ring
+    NativeWidget(Popup())->close();  // the close box, with the pointer resting on the ring
     ASSERT_FALSE(Popup()->Showing());
     ASSERT_FALSE(Ticked("&Spot"));
 
@@ -165,10 +167,10 @@ TEST(TMenuTicks, AnEntryTickedAndUntickedLooksLikeOneNeverTicked) {
     Top->Add(Never);
     Top->Add(Once);
     Once->SetChecked(true);
-    EXPECT_TRUE(Once->Action()->isCheckable() && Once->Action()->isChecked());
+    EXPECT_TRUE(NativeAction(Once)->isCheckable() && NativeAction(Once)->isChecked());
     Once->SetChecked(false);
-    EXPECT_EQ(Once->Action()->isCheckable(), Never->Action()->isCheckable()) << "no empty box stays behind";
-    EXPECT_FALSE(Once->Action()->isChecked());
+    EXPECT_EQ(NativeAction(Once)->isCheckable(), NativeAction(Never)->isCheckable()) << "no empty box stays behind";
+    EXPECT_FALSE(NativeAction(Once)->isChecked());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     TColor Crest(TBoardHighlight* H) { return SurfacePixel(Board, H->Left() + 60, H->Top() + 32); }
     bool Ticked(const String& Title) const {
         TMenuItem* E = Entry("&Options", Title);
-        return E && E->Action()->isChecked();
+        return E && NativeAction(E)->isChecked();
     }
 };
 
@@ -63,13 +64,13 @@ TEST_F(THighlightGroups, TheSharedEntryOpensAndClosesThePartnersPopup) {
     TPopupForm* Popup = Second->PopupDialog();
     ASSERT_TRUE(Popup && !Popup->Showing());
 
-    Entry("&Options", "&Spot")->Action()->trigger();
+    NativeAction(Entry("&Options", "&Spot"))->trigger();
     EXPECT_TRUE(Popup->Showing()) << "the entry, made by the first highlight, opens the group's popup";
     EXPECT_TRUE(Ticked("&Spot")) << "and ticks the entry";
     EXPECT_TRUE(Second->PopupPermanent());
     EXPECT_EQ(First->PopupDialog(), nullptr);
 
-    Entry("&Options", "&Spot")->Action()->trigger();
+    NativeAction(Entry("&Options", "&Spot"))->trigger();
     EXPECT_FALSE(Popup->Showing()) << "the ticked entry closes the partner's popup";
     EXPECT_FALSE(Ticked("&Spot"));
 }
@@ -102,7 +103,7 @@ TEST_F(THighlightGroups, ClosedWhileThePointerRestsOnItTheHighlightWaitsForANewE
     ShowBoard();
     PointAt(Spot);
     ClickOn(Spot);
-    Entry("&Options", "&Spot")->Action()->trigger();
+    NativeAction(Entry("&Options", "&Spot"))->trigger();
     ASSERT_FALSE(Spot->PopupDialog()->Showing()) << "the ticked entry closes the popup";
     EXPECT_EQ(Crest(Spot), CrestIdle) << "the highlight under the pointer goes back to idle";
     PointAtBoard(Spot->Left() + 30, Spot->Top() + 34);

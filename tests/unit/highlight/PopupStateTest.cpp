@@ -16,6 +16,8 @@
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ protected:
                 for (const char* Name : {"StatusMemo", "DoneButton", "PopupStatus", "NextButton", "StatusMemo"}) {
                     auto* C = Child<TWinControl>(Popup(), Name);
                     ASSERT_TRUE(C) << Name;
-                    MouseMove(C->Widget(), C->Width() / 2, C->Height() / 2);
+                    MouseMove(NativeWidget(C), C->Width() / 2, C->Height() / 2);
                 }
                 break;
             case PointerOutOfPopup: PointAway(); break;
@@ -112,8 +114,8 @@ protected:
             case DoneButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "DoneButton")); break;
             case NextButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "NextButton")); break;
             case PreviousButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "PreviousButton")); break;
-            case CloseBox: ASSERT_TRUE(Popup()); Popup()->Widget()->close(); break;
-            case ChooseEntry: ASSERT_TRUE(Entry("&Options", "&Spot")); Entry("&Options", "&Spot")->Action()->trigger(); break;
+            case CloseBox: ASSERT_TRUE(Popup()); NativeWidget(Popup())->close(); break;
+            case ChooseEntry: ASSERT_TRUE(Entry("&Options", "&Spot")); NativeAction(Entry("&Options", "&Spot"))->trigger(); break;
             case ShowFirstPopup:
                 Board->SetFirst(Spot);
                 Board->Perform(WM_SHOWFIRSTPOPUP, 0, 0);
@@ -125,7 +127,7 @@ protected:
     // What the user sees (the window, the tick) together with the flags behind the looks.
     TState Observe(std::string& Detail) const {
         TMenuItem* E = Entry("&Options", "&Spot");
-        const bool Ticked = E && E->Action()->isChecked();
+        const bool Ticked = E && NativeAction(E)->isChecked();
         const bool Shown = Popup() && Popup()->Showing();
         const bool IsPinned = Spot->PopupPermanent();
         const bool CloseOnLeave = Popup() && Popup()->CloseOnLeave();

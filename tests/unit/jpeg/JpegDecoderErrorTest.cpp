@@ -1,6 +1,6 @@
 #include "JpegFixtures.h"
 
-#include "toolkit/JpegDecoder.h"
+#include "toolkit/private/JpegDecoder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ protected:
     std::vector<bool> States() const { return {J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}; }
 
     QAccessibleInterface* Jumper(int I) {
-        QAccessibleInterface* P = QAccessible::queryAccessibleInterface(Panel->Widget());
+        QAccessibleInterface* P = QAccessible::queryAccessibleInterface(NativeWidget(Panel));
         return P ? P->child(Panel->IndexOfControl(J[I])) : nullptr;
     }
 
@@ -209,7 +210,7 @@ TEST_F(TJumperAccess, TheMarkFollowsThePointersClick) {
 }
 
 TEST_F(TJumperAccess, TheBoardAndItsHighlightAsAssistiveTechnologyFindsThem) {
-    QAccessibleInterface* B = QAccessible::queryAccessibleInterface(Board->Widget());
+    QAccessibleInterface* B = QAccessible::queryAccessibleInterface(NativeWidget(Board));
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->role(), QAccessible::Graphic);
     EXPECT_EQ(B->text(QAccessible::Name), "The card");

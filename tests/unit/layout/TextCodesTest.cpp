@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/TextCodes.h"
+#include "toolkit/private/TextCodes.h"
 
 namespace {
 

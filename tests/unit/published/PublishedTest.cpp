@@ -16,10 +16,11 @@
 
 #include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
-#include "toolkit/ListBox.h"
+#include "toolkit/StdCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
-#include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ protected:
         EXPECT_TRUE(Popup && WaitUntil([&] { return Popup->Active(); })) << "the popup opens and becomes active";
         return Popup;
     }
-    QImage PanelImage() const { return Panel->Widget()->grab().toImage(); }
+    QImage PanelImage() const { return NativeWidget(Panel)->grab().toImage(); }
 
     TPublishedForm* Form = nullptr;
     TBoardImage* Board = nullptr;
@@ -208,7 +209,7 @@ TEST_F(Published, ARightClickOpensTheContextMenu) {
 
     auto* Open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(Open, nullptr);
-    QTest::mouseClick(Open, Qt::LeftButton, Qt::NoModifier, Open->actionGeometry(Find<TMenuItem>("Tell1")->Action()).center());
+    QTest::mouseClick(Open, Qt::LeftButton, Qt::NoModifier, Open->actionGeometry(NativeAction(Find<TMenuItem>("Tell1"))).center());
     EXPECT_TRUE(WaitUntil([&] { return Form->Logged("TellClick"); })) << "choosing the entry runs its event";
 }
 
@@ -316,7 +317,7 @@ TEST_F(Published, TheSupportersEventsAreBoundFromTheLayout) {
     for (TControl* C : std::initializer_list<TControl*>{List, Button, Error}) C->SetParent(Form);
     Button->SetBounds(10, 300, 75, 25);
     Sup->Log(1, List, Button, Error);
-    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(NativeWidget(Button), Qt::LeftButton);
     EXPECT_TRUE(Form->Logged("SupStartButtonClick")) << "Log gave the button the layout's start handler";
 
     Sup->StartCalib(nullptr);
@@ -325,7 +326,7 @@ TEST_F(Published, TheSupportersEventsAreBoundFromTheLayout) {
     EXPECT_TRUE(Form->Logged("SupBeginCalib"));
     EXPECT_TRUE(Form->Logged("SupGetCalibString"));
     EXPECT_EQ(List->Items(3), "Channel 3\t1.0 V");
-    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(NativeWidget(Button), Qt::LeftButton);
     EXPECT_TRUE(Form->Logged("SupStopButtonClick"));
 }
 

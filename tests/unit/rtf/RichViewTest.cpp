@@ -1,4 +1,4 @@
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -9,6 +9,7 @@
 
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Forms.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ struct RichViewTest : ::testing::Test {
     // How many pixels of the view, as it shows on screen, have exactly this colour.
     int PixelsOf(TColor Color) {
         Form->Show();
-        EXPECT_TRUE(WaitUntil([&] { return View->Widget()->isVisible(); }));
-        QImage Image = View->Widget()->grab().toImage();
+        EXPECT_TRUE(WaitUntil([&] { return NativeWidget(View)->isVisible(); }));
+        QImage Image = NativeWidget(View)->grab().toImage();
         int Count = 0;
         for (int Y = 0; Y < Image.height(); ++Y)
             for (int X = 0; X < Image.width(); ++X) {

@@ -1,4 +1,4 @@
-#include "toolkit/RtfReader.h"
+#include "toolkit/private/RtfReader.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tests/unit/supporter/SupporterFixtures.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/MessageWindow.h"
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {

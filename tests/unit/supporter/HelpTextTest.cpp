@@ -5,7 +5,7 @@
 
 #include "setupctrls/HelpForm.h"
 #include "setupctrls/TechForm.h"
-#include "toolkit/RtfReader.h"
+#include "toolkit/private/RtfReader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/unit/supporter/SupporterFixtures.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
-#include "toolkit/RichView.h"
+#include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Menus.h"
+#include "toolkit/private/NativeWindow.h"
 
 TMainWindow::TMainWindow(const String& FileCaption) {
     Application->CreateForm(Form);
@@ -55,7 +56,7 @@ bool WaitThroughIdle(const std::function<bool()>& Condition, int TimeoutMs) {
 }
 
 void KeyClick(TForm* Dialog, TKey Key) {
-    QWidget* Window = Dialog->Widget();
+    QWidget* Window = NativeWidget(Dialog);
     QWidget* Target = Window->focusWidget() ? Window->focusWidget() : Window;
     QTest::keyClick(Target, Key == TKey::Enter ? Qt::Key_Return : Qt::Key_Escape);
 }

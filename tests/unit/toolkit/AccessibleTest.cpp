@@ -11,6 +11,7 @@
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
     bool On = false;
 };
 
-QAccessibleInterface* Of(TWinControl* Control) { return QAccessible::queryAccessibleInterface(Control->Widget()); }
+QAccessibleInterface* Of(TWinControl* Control) { return QAccessible::queryAccessibleInterface(NativeWidget(Control)); }
 
 std::vector<QAccessibleInterface*> Children(QAccessibleInterface* Parent) {
     std::vector<QAccessibleInterface*> List;
@@ -59,7 +60,7 @@ protected:
         Ok->SetCaption("OK");
         Ok->SetBounds(220, 160, 70, 25);
         ProcessEvents();
-        Client = QAccessible::queryAccessibleInterface(Form->ClientWidget());
+        Client = QAccessible::queryAccessibleInterface(NativeClient(Form.get()));
         ASSERT_NE(Client, nullptr);
     }
 
@@ -96,7 +97,7 @@ TEST_F(TAccessibleTree, ChildrenStandInChildOrderWithTheirRolesNamesAndPlaces) {
     EXPECT_EQ(S->parent(), Of(Group));
     EXPECT_EQ(S->role(), QAccessible::CheckBox) << "Qt shows a toggle button as a check box";
     EXPECT_EQ(S->text(QAccessible::Name), "Wide") << "without a hint, the caption names it";
-    const QPoint Origin = Group->Widget()->mapToGlobal(QPoint(20, 30));
+    const QPoint Origin = NativeWidget(Group)->mapToGlobal(QPoint(20, 30));
     EXPECT_EQ(S->rect(), QRect(Origin, QSize(40, 20)));
     EXPECT_EQ(Client->childAt(Origin.x() + 5, Origin.y() + 5), Of(Group));
     EXPECT_EQ(Of(Group)->childAt(Origin.x() + 5, Origin.y() + 5), S);

@@ -19,6 +19,8 @@
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ struct TScene {
         Speck->SetParent(Inner);
         for (TComponent* C : std::initializer_list<TComponent*>{Form, Other, Panel, Dot, Inner, Speck}) Alive[C->Name()] = C;
         for (TWinControl* W : {static_cast<TWinControl*>(Form), static_cast<TWinControl*>(Panel), static_cast<TWinControl*>(Inner)})
-            Widgets[W->Name()] = W->Widget();
+            Widgets[W->Name()] = NativeWidget(W);
         Form->Show();
         WaitUntil([Form] { return Form->PaintedOnce(); });
     }
@@ -99,7 +101,7 @@ struct TScene {
             if (auto* W = dynamic_cast<TWinControl*>(C)) {
                 for (int I = 0; I < W->ControlCount(); ++I)
                     EXPECT_TRUE(IsAlive(W->Controls(I))) << Step << ": " << Name << " still parents a dead control";
-                EXPECT_TRUE(Widgets.at(Name) && Widgets.at(Name) == W->Widget())
+                EXPECT_TRUE(Widgets.at(Name) && Widgets.at(Name) == NativeWidget(W))
                     << Step << ": the window of the living " << Name << " was deleted under it";
             }
         }
@@ -258,7 +260,7 @@ TEST_P(TFreedByItsClick, ControlFreedInItsOwnClickHandler) {
     else Victim = new TMortal<TGraphicControl>(Form.get(), "Victim", Deaths);
     Victim->SetParent(Form.get());
     Victim->SetBounds(20, 20, 60, 40);
-    QPointer<QWidget> Window = GetParam().Windowed ? dynamic_cast<TWinControl*>(Victim)->Widget() : nullptr;
+    QPointer<QWidget> Window = GetParam().Windowed ? NativeWidget(dynamic_cast<TWinControl*>(Victim)) : nullptr;
     Victim->OnClick = [Victim](TObject*) { delete Victim; };
     ProcessEvents();
 
@@ -304,7 +306,7 @@ protected:
         ProcessEvents();
         return Button;
     }
-    static void ClickButton(TButton* Button) { QTest::mouseClick(Button->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); }
+    static void ClickButton(TButton* Button) { QTest::mouseClick(NativeWidget(Button), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); }
     TNames Deaths;
 };
 
@@ -319,7 +321,7 @@ TEST_F(TFreedInACallback, AButtonFreedByItsOwnClick) {
 
 TEST_F(TFreedInACallback, ADialogFreedByItsOwnButton) {
     TForm* Form = Dialog("Form");
-    QPointer<QWidget> Window = Form->Widget();
+    QPointer<QWidget> Window = NativeWidget(Form);
     TButton* Button = ButtonOn(Form, "Button");
     Button->OnClick = [Form](TObject*) { delete Form; };
     ClickButton(Button);
@@ -330,7 +332,7 @@ TEST_F(TFreedInACallback, ADialogFreedByItsOwnButton) {
 
 TEST_F(TFreedInACallback, AWindowFreedByAClickOnItsWindowlessChild) {
     TForm* Form = Dialog("Form");
-    QPointer<QWidget> Client = Form->ClientWidget();
+    QPointer<QWidget> Client = NativeClient(Form);
     auto* Dot = new TMortal<TGraphicControl>(Form, "Dot", Deaths);
     Dot->SetParent(Form);
     Dot->SetBounds(10, 10, 40, 30);
@@ -355,11 +357,11 @@ TEST_F(TFreedInACallback, AMenuEntryFreedByItsOwnClick) {
     File->Add(Entry);
     Form->SetMenu(Menu);
     Entry->OnClick = [Entry](TObject*) { delete Entry; };
-    QPointer<QAction> Action = Entry->Action();
+    QPointer<QAction> Action = NativeAction(Entry);
 
     // Chosen with the pointer from the open drop-down.
-    auto* DropDown = static_cast<QMenu*>(File->Container());
-    DropDown->popup(Form->Widget()->mapToGlobal(QPoint(10, 10)));
+    auto* DropDown = static_cast<QMenu*>(NativeContainer(File));
+    DropDown->popup(NativeWidget(Form.get())->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(WaitUntil([&] { return DropDown->isVisible(); }));
     QTest::mouseClick(DropDown, Qt::LeftButton, Qt::NoModifier, DropDown->actionGeometry(Action).center());
     EXPECT_EQ(Deaths, TNames{"Entry"});

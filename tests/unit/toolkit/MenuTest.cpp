@@ -8,6 +8,7 @@
 
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Menus.h"
+#include "toolkit/private/NativeMenu.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<String> Captions(const TMenuItem* Parent) {
 // What the user sees in the drop-down (or bar) that holds Parent's entries.
 std::vector<String> Shown(TMenuItem* Parent) {
     std::vector<String> Result;
-    for (QAction* A : Parent->Container()->actions()) Result.push_back(A->text().toStdString());
+    for (QAction* A : NativeContainer(Parent)->actions()) Result.push_back(A->text().toStdString());
     return Result;
 }
 
@@ -95,17 +96,17 @@ TEST(Menu, CaptionsAreKeptExactly) {
         TMenuItem* Item = Entry(&Owner, Caption);
         File->Add(Item);
         EXPECT_EQ(Item->Caption(), Caption);
-        EXPECT_EQ(Item->Action()->text().toStdString(), Caption) << "the entry shows the caption as given";
+        EXPECT_EQ(NativeAction(Item)->text().toStdString(), Caption) << "the entry shows the caption as given";
     }
 }
 
 // Chooses the entry as a user does: opens its drop-down and clicks it.
 void Choose(TMenuItem* Item) {
-    auto* DropDown = qobject_cast<QMenu*>(Item->Parent()->Container());
+    auto* DropDown = qobject_cast<QMenu*>(NativeContainer(Item->Parent()));
     ASSERT_NE(DropDown, nullptr);
     DropDown->popup(QPoint(100, 100));
     ASSERT_TRUE(WaitUntil([&] { return DropDown->isVisible(); }));
-    QPoint At = DropDown->actionGeometry(Item->Action()).center();
+    QPoint At = DropDown->actionGeometry(NativeAction(Item)).center();
     MouseMove(DropDown, At.x(), At.y());
     MouseClick(DropDown, At.x(), At.y());
     ASSERT_TRUE(WaitUntil([&] { return !DropDown->isVisible(); })) << "choosing an entry closes its drop-down";
@@ -127,7 +128,7 @@ TEST(Menu, ChoosingAnEntryRunsItsHandlerAndLeavesTheTick) {
         Choose(Item);
         EXPECT_EQ(Clicks, 1) << "choosing runs the handler once";
         EXPECT_EQ(Item->Checked(), Ticked) << "only the program changes a tick";
-        EXPECT_EQ(Item->Action()->isChecked(), Ticked) << "the menu shows the tick the program set";
+        EXPECT_EQ(NativeAction(Item)->isChecked(), Ticked) << "the menu shows the tick the program set";
     }
 }
 

@@ -12,8 +12,8 @@
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/ExtCtrls.h"
-#include "toolkit/ListBox.h"
-#include "toolkit/RichView.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {
