@@ -17,9 +17,7 @@ tech_name="Technical Support"
 # Chooses an entry of the Help menu by its underlined letter.
 help_menu() {
     activate "$main" || fail "the window \"Setup\" cannot be activated"
-    xdotool key alt+h
-    sleep 0.3
-    xdotool key "$1"
+    choose_from_menu h "$1"
 }
 
 start_x_session 1280 1024 || fail "no X session"
