@@ -15,6 +15,15 @@ constexpr uint32_t AllOnes(uint32_t Width)
   return Width >= 4 ? 0xFFFFFFFFu : (uint32_t{1} << (8 * Width)) - 1;
 }
 
+// Acknowledges an interrupt source when it is pending; true when it was.
+bool TakeIrq(TSimCard& Card, uint8_t Bit)
+{
+  if (!(Card.PendingIrq() & Bit))
+    return false;
+  Card.AcknowledgeIrq(Bit);
+  return true;
+}
+
 constexpr const char* CardName = "Kestrel-16A";
 constexpr uint32_t FirstSerial = 1600101;
 constexpr int32_t CardBus = 3;
@@ -167,16 +176,14 @@ bool TSimSystem::Take(TSimCard& Card, EWait Kind, uint32_t* Inputs, int32_t& Res
     Result = Card.PendingIrq() & Card.EnabledIrq();
     return Result != 0;
   case EWait::ChangeOfState:
-    if (!(Card.PendingIrq() & HW_IRQ_COS))
+    if (!TakeIrq(Card, HW_IRQ_COS))
       return false;
-    Card.AcknowledgeIrq(HW_IRQ_COS);
     *Inputs = Card.Inputs();
     Result = HW_OK;
     return true;
   case EWait::Watchdog:
-    if (!(Card.PendingIrq() & HW_IRQ_WDG))
+    if (!TakeIrq(Card, HW_IRQ_WDG))
       return false;
-    Card.AcknowledgeIrq(HW_IRQ_WDG);
     Result = HW_OK;
     return true;
   }
