@@ -9,9 +9,7 @@
 #   demo.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" cards_name="Kestrel-16A Cards installed"
 help_name="Instructions for Settings Utility" range_name="Input Range"

@@ -5,9 +5,7 @@
 #   help_dialogs.sh SETTINGS_EXECUTABLE SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 shots=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 help_name="Instructions for Settings Utility"
 tech_name="Technical Support"

@@ -6,9 +6,7 @@
 #   highlights.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 adc_name="ADC DIO Connector" dac_name="DAC Connector"
 

@@ -5,9 +5,7 @@
 #   main_window.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 shot="$shots/main_window.png"
 

@@ -14,9 +14,7 @@
 #   popups.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 adc="ADC DIO Connector" dac="DAC Connector" help_name="Instructions for Settings Utility"
 shot="$shots/popups.png"

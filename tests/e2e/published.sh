@@ -6,9 +6,7 @@
 #   published.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 cards_name="Kestrel-16A Cards installed" range_name="Input Range" tech_name="Technical Support"

@@ -12,9 +12,7 @@ set -uo pipefail
 settings=$1 demo=$2 driver=$3 logs=$4
 seconds=${5:-${KESTREL_RANDOM_SECONDS:-50}}
 seed=${6:-${KESTREL_RANDOM_SEED:-1}}
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$logs"
 RANDOM=$seed
 keys=(Escape Return Tab shift+Tab space Up Down Left Right alt+s alt+o alt+c alt+h a t n)
