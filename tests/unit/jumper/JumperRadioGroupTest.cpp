@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/jumper/JumperFixtures.h"
