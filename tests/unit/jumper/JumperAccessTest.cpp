@@ -9,6 +9,7 @@
 
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/jumper/JumperFixtures.h"
+#include "toolkit/StdCtrls.h"
 
 namespace {
 
