@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/template.h"
+#include "bench/PaintWatch.h"
 #include "bench/BareContent.h"
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
@@ -41,16 +42,6 @@ double StartMainForm() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return Seconds;
 }
-
-// Notes the first paint of the widget it watches.
-class TPaintWatch : public QObject {
-public:
-    bool Painted = false;
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) Painted = true;
-        return QObject::eventFilter(Watched, Event);
-    }
-};
 
 // The same for a plain Qt window: our main window's menus, the photograph centred on white.
 // Decoding the photograph in the window's start, with the same decoder, is a choice: a real

@@ -15,6 +15,15 @@ constexpr uint32_t AllOnes(uint32_t Width)
   return Width >= 4 ? 0xFFFFFFFFu : (uint32_t{1} << (8 * Width)) - 1;
 }
 
+// Acknowledges an interrupt source when it is pending; true when it was.
+bool TakeIrq(TSimCard& Card, uint8_t Bit)
+{
+  if (!(Card.PendingIrq() & Bit))
+    return false;
+  Card.AcknowledgeIrq(Bit);
+  return true;
+}
+
 constexpr const char* CardName = "Kestrel-16A";
 constexpr uint32_t FirstSerial = 1600101;
 constexpr int32_t CardBus = 3;
@@ -84,16 +93,34 @@ int32_t TSimSystem::QueryCardInfo(int32_t Card, uint16_t* VendorId, uint16_t* De
   return HW_OK;
 }
 
-int32_t TSimSystem::QueryBARBase(int32_t Card, int32_t Bar, uint32_t* Base)
+template <class TAction>
+int32_t TSimSystem::OnCard(int32_t Card, TAction Action)
+{
+  std::lock_guard Lock(FMutex);
+  TSimCard* Found = Find(Card);
+  return Found ? Action(*Found) : HW_ERR_CARD;
+}
+
+template <class TAction>
+int32_t TSimSystem::ChangeCard(int32_t Card, TAction Action)
 {
   std::lock_guard Lock(FMutex);
   TSimCard* Found = Find(Card);
   if (Found == nullptr)
     return HW_ERR_CARD;
-  if (Bar != 0 || Base == nullptr)
-    return HW_ERR_ARG;
-  *Base = Found->Base();
-  return HW_OK;
+  const int32_t Result = Action(*Found);
+  FChanged.notify_all();
+  return Result;
+}
+
+int32_t TSimSystem::QueryBARBase(int32_t Card, int32_t Bar, uint32_t* Base)
+{
+  return OnCard(Card, [&](TSimCard& Found) {
+    if (Bar != 0 || Base == nullptr)
+      return HW_ERR_ARG;
+    *Base = Found.Base();
+    return HW_OK;
+  });
 }
 
 uint32_t TSimSystem::Read(TSimCard& Card, uint32_t Offset, uint32_t Width)
@@ -149,16 +176,14 @@ bool TSimSystem::Take(TSimCard& Card, EWait Kind, uint32_t* Inputs, int32_t& Res
     Result = Card.PendingIrq() & Card.EnabledIrq();
     return Result != 0;
   case EWait::ChangeOfState:
-    if (!(Card.PendingIrq() & HW_IRQ_COS))
+    if (!TakeIrq(Card, HW_IRQ_COS))
       return false;
-    Card.AcknowledgeIrq(HW_IRQ_COS);
     *Inputs = Card.Inputs();
     Result = HW_OK;
     return true;
   case EWait::Watchdog:
-    if (!(Card.PendingIrq() & HW_IRQ_WDG))
+    if (!TakeIrq(Card, HW_IRQ_WDG))
       return false;
-    Card.AcknowledgeIrq(HW_IRQ_WDG);
     Result = HW_OK;
     return true;
   }
@@ -207,100 +232,74 @@ int32_t TSimSystem::Wait(int32_t Card, int32_t TimeoutMs, EWait Kind, uint32_t* 
 
 int32_t TSimSystem::Abort(int32_t Card)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  if (Found->Waiters > 0)
-    ++Found->AbortGeneration;
-  else
-    Found->AbortLatched = true;
-  FChanged.notify_all();
-  return HW_OK;
+  return ChangeCard(Card, [](TSimCard& Found) {
+    if (Found.Waiters > 0)
+      ++Found.AbortGeneration;
+    else
+      Found.AbortLatched = true;
+    return HW_OK;
+  });
 }
 
 int32_t TSimSystem::Close(int32_t Card)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  ++Found->AbortGeneration;
-  Found->AbortLatched = false;
-  Found->Watchdog().Close();
-  FChanged.notify_all();
-  return HW_OK;
+  return ChangeCard(Card, [](TSimCard& Found) {
+    ++Found.AbortGeneration;
+    Found.AbortLatched = false;
+    Found.Watchdog().Close();
+    return HW_OK;
+  });
 }
 
 int32_t TSimSystem::Watchdog(int32_t Card, EWatchdogOp Op)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  TSimWatchdog& Dog = Found->Watchdog();
-  int32_t Result = HW_OK;
-  switch (Op) {
-  case EWatchdogOp::Init:
-    Result = Dog.Init();
-    break;
-  case EWatchdogOp::Start:
-    Result = Dog.Start(NowMs());
-    break;
-  case EWatchdogOp::Pet:
-    Result = Dog.Pet(NowMs());
-    break;
-  case EWatchdogOp::Stop:
-    Result = Dog.Stop();
-    break;
-  case EWatchdogOp::RequestReboot:
-    Dog.RequestReboot();
-    break;
-  }
-  FChanged.notify_all();
-  return Result;
+  return ChangeCard(Card, [&](TSimCard& Found) {
+    TSimWatchdog& Dog = Found.Watchdog();
+    switch (Op) {
+    case EWatchdogOp::Init:
+      return Dog.Init();
+    case EWatchdogOp::Start:
+      return Dog.Start(NowMs());
+    case EWatchdogOp::Pet:
+      return Dog.Pet(NowMs());
+    case EWatchdogOp::Stop:
+      return Dog.Stop();
+    case EWatchdogOp::RequestReboot:
+      Dog.RequestReboot();
+      break;
+    }
+    return HW_OK;
+  });
 }
 
 int32_t TSimSystem::WatchdogSetTimeout(int32_t Card, int32_t Milliseconds)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  const int32_t Result = Found->Watchdog().SetTimeout(Milliseconds);
-  FChanged.notify_all();
-  return Result;
+  return ChangeCard(Card, [&](TSimCard& Found) { return Found.Watchdog().SetTimeout(Milliseconds); });
 }
 
 int32_t TSimSystem::WatchdogSetResetDuration(int32_t Card, int32_t Milliseconds)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  return Found ? Found->Watchdog().SetResetDuration(Milliseconds) : HW_ERR_CARD;
+  return OnCard(Card, [&](TSimCard& Found) { return Found.Watchdog().SetResetDuration(Milliseconds); });
 }
 
 int32_t TSimSystem::WatchdogStatus(int32_t Card, uint32_t* Status)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  if (Status == nullptr)
-    return HW_ERR_ARG;
-  *Status = Found->Watchdog().Status();
-  return HW_OK;
+  return OnCard(Card, [&](TSimCard& Found) {
+    if (Status == nullptr)
+      return HW_ERR_ARG;
+    *Status = Found.Watchdog().Status();
+    return HW_OK;
+  });
 }
 
 int32_t TSimSystem::Temperature(int32_t Card, int32_t* TenthsCelsius)
 {
-  std::lock_guard Lock(FMutex);
-  TSimCard* Found = Find(Card);
-  if (Found == nullptr)
-    return HW_ERR_CARD;
-  if (TenthsCelsius == nullptr)
-    return HW_ERR_ARG;
-  *TenthsCelsius = BoardTemperature(Card, NowMs());
-  return HW_OK;
+  return OnCard(Card, [&](TSimCard&) {
+    if (TenthsCelsius == nullptr)
+      return HW_ERR_ARG;
+    *TenthsCelsius = BoardTemperature(Card, NowMs());
+    return HW_OK;
+  });
 }
 
 void TSimSystem::AdvanceClock(int32_t Milliseconds)

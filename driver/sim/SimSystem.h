@@ -51,6 +51,13 @@ private:
   int64_t NowMs() const;
   // The card with that index, brought up to the present; nullptr when there is none.
   TSimCard* Find(int32_t Card);
+  // Runs Action (TSimCard& to a result code) on that card under the lock; HW_ERR_CARD when
+  // there is no such card.
+  template <class TAction>
+  int32_t OnCard(int32_t Card, TAction Action);
+  // The same for an action that may end or answer a wait: wakes the waiting calls after it.
+  template <class TAction>
+  int32_t ChangeCard(int32_t Card, TAction Action);
   TSimCard* Decoder(uint32_t Port, uint32_t Width);
   uint32_t Read(TSimCard& Card, uint32_t Offset, uint32_t Width);
   void Write(TSimCard& Card, uint32_t Offset, uint32_t Width, uint32_t Value);

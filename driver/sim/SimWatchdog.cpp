@@ -22,29 +22,34 @@ int32_t TSimWatchdog::Init()
   return HW_OK;
 }
 
-int32_t TSimWatchdog::SetTimeout(int32_t Milliseconds)
+int32_t TSimWatchdog::SetDuration(int32_t& Field, int32_t Milliseconds, int32_t MaxMs)
 {
   if (FState == EState::Uninitialised)
     return HW_ERR_STATE;
-  if (Milliseconds < 1 || Milliseconds > MaxTimeoutMs)
+  if (Milliseconds < 1 || Milliseconds > MaxMs)
     return HW_ERR_ARG;
-  FTimeoutMs = Milliseconds;
+  Field = Milliseconds;
   return HW_OK;
+}
+
+int32_t TSimWatchdog::SetTimeout(int32_t Milliseconds)
+{
+  return SetDuration(FTimeoutMs, Milliseconds, MaxTimeoutMs);
 }
 
 int32_t TSimWatchdog::SetResetDuration(int32_t Milliseconds)
 {
-  if (FState == EState::Uninitialised)
-    return HW_ERR_STATE;
-  if (Milliseconds < 1 || Milliseconds > MaxResetDurationMs)
-    return HW_ERR_ARG;
-  FResetDurationMs = Milliseconds;
-  return HW_OK;
+  return SetDuration(FResetDurationMs, Milliseconds, MaxResetDurationMs);
+}
+
+bool TSimWatchdog::Startable() const
+{
+  return FState == EState::Stopped || FState == EState::Running;
 }
 
 int32_t TSimWatchdog::Start(int64_t NowMs)
 {
-  if (FState == EState::Uninitialised || FState == EState::Tripped)
+  if (!Startable())
     return HW_ERR_STATE;
   FState = EState::Running;
   FLastPetMs = NowMs;
@@ -53,7 +58,7 @@ int32_t TSimWatchdog::Start(int64_t NowMs)
 
 int32_t TSimWatchdog::Pet(int64_t NowMs)
 {
-  if (FState == EState::Uninitialised || FState == EState::Tripped)
+  if (!Startable())
     return HW_ERR_STATE;
   if (FState == EState::Running)
     FLastPetMs = NowMs;

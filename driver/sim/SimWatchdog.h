@@ -28,6 +28,11 @@ public:
 private:
   enum class EState { Uninitialised, Stopped, Running, Tripped };
 
+  // Sets one of the durations after checking the state and the range 1 to MaxMs.
+  int32_t SetDuration(int32_t& Field, int32_t Milliseconds, int32_t MaxMs);
+  // Initialised and not tripped: it may start, and a pet counts.
+  bool Startable() const;
+
   EState FState = EState::Uninitialised;
   int32_t FTimeoutMs = 0;
   int32_t FResetDurationMs = 0;

@@ -19,13 +19,6 @@ program=$1 demo=$2 driver=$3 shots=$4
 prepare_test "$shots"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
-fail() {
-    echo "FAIL: $* (screenshot: $shots/accessibility_failed.png)" >&2
-    import -window root "$shots/accessibility_failed.png"
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
-
 start_x_session 1280 1024 || fail "no X session"
 
 # The session bus starts the accessibility bus on the first question; a screen reader

@@ -9,24 +9,13 @@
 #   demo.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" cards_name="Kestrel-16A Cards installed"
 help_name="Instructions for Settings Utility" range_name="Input Range"
 calib_name="A/D Calibration" failure_name="Total A/D failure"
 shot="$shots/demo.png"
 
-fail() {
-    echo "FAIL: $* (screenshot: $shots/failed.png)" >&2
-    import -window root "$shots/failed.png"
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
-
-
-# "R G B" of one pixel of an image.
 # Cuts a rectangle of the screen into a file: OUT X Y W H.
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
@@ -61,14 +50,11 @@ start_demo() {
 # The card list: the memo inside the dialog's client area at (8,8), its text left of the
 # scroll bar. Prints its lines of text once there are any.
 card_list_lines() {
-    local x y n=0
+    local x y out=$1
     read -r x y < <(origin "$cards")
-    for _ in $(seq 1 50); do
-        import -window root "$1"
-        n=$(text_lines "$1" $((x + 10)) $((y + 10)) 270 85)
-        [ "$n" -gt 0 ] && break
-        sleep 0.1
-    done
+    n=0
+    lines_shown() { import -window root "$out" && n=$(text_lines "$out" $((x + 10)) $((y + 10)) 270 85) && [ "$n" -gt 0 ]; }
+    wait_until 50 lines_shown
     echo "$n"
 }
 
@@ -78,9 +64,7 @@ card_list_lines() {
 exit_failures=""
 exit_demo() {  # NAME, for the report and the screenshot
     activate "$main" || fail "the window \"$main_name\" cannot be activated"
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key e
+    open_menu_by "xdotool key alt+f" && xdotool key e
     local status
     if wait_until 300 '! kill -0 "$app" 2>/dev/null'; then
         wait "$app"
@@ -100,9 +84,7 @@ exit_demo() {  # NAME, for the report and the screenshot
 # sets calib to its window and cx, cy to its client origin, where the panel lies.
 open_calibration() {
     activate "$main" || fail "the window \"$main_name\" cannot be activated"
-    xdotool key alt+c
-    sleep 0.3
-    xdotool key a
+    choose_from_menu c a
     calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
     read -r cx cy < <(origin "$calib")
     # Its button, at (8,164) 75x25 on the panel, and the readout list's inside, at (8,8)
@@ -148,11 +130,9 @@ wait_until 50 'snap_list "$shots/readout_empty.png"' || fail "no screenshot of t
 press_button
 wait_until 100 'snap_list "$shots/readout_1.png" && [ "$(differing "$shots/readout_empty.png" "$shots/readout_1.png")" != 0 ]' ||
     fail "Start shows no readings (screenshots: $shots/readout_*.png)"
-changing() {
-    snap_list "$shots/readout_1.png" && sleep 0.3 && snap_list "$shots/readout_2.png" &&
-        [ "$(differing "$shots/readout_1.png" "$shots/readout_2.png")" != 0 ]
-}
-wait_until 10 changing || fail "the readings do not change while the run is on (screenshots: $shots/readout_*.png)"
+snap_list "$shots/readout_1.png" || fail "no screenshot of the readout list"
+changed() { snap_list "$shots/readout_2.png" && [ "$(differing "$shots/readout_1.png" "$shots/readout_2.png")" != 0 ]; }
+wait_until 30 changed || fail "the readings do not change while the run is on (screenshots: $shots/readout_*.png)"
 [ "$(red_pixels $((cx + 92)) $((cy + 164)) 160 25)" -eq 0 ] || fail "the error label shows while every channel reads"
 import -window root "$shots/calibration_running.png"
 
@@ -161,14 +141,13 @@ snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
 wait_until 50 'snap "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && [ "$(differing "$shots/button_stop.png" "$shots/button_stopped.png")" != 0 ]' ||
     fail "the button does not change when pressed during a run"
+# A reading taken just before Stop may still be on its way to the list, and nothing on the
+# screen says when it has landed: give it half a second. Then the list must stay as it is
+# for a second, ten of the readout's periods.
 sleep 0.5
 snap_list "$shots/frozen_1.png"
-for n in 2 3 4; do
-    sleep 0.3
-    snap_list "$shots/frozen_$n.png"
-    [ "$(differing "$shots/frozen_1.png" "$shots/frozen_$n.png")" = 0 ] ||
-        fail "the readings still change after Stop (screenshots: $shots/frozen_*.png)"
-done
+frozen() { snap_list "$shots/frozen_2.png" && [ "$(differing "$shots/frozen_1.png" "$shots/frozen_2.png")" = 0 ]; }
+holds_for 10 frozen || fail "the readings still change after Stop (screenshots: $shots/frozen_*.png)"
 exit_demo two_cards
 
 # ---- One card whose channels give no reading ----

@@ -5,9 +5,7 @@
 #   help_dialogs.sh SETTINGS_EXECUTABLE SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 shots=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 help_name="Instructions for Settings Utility"
 tech_name="Technical Support"
@@ -17,9 +15,7 @@ tech_name="Technical Support"
 # Chooses an entry of the Help menu by its underlined letter.
 help_menu() {
     activate "$main" || fail "the window \"Setup\" cannot be activated"
-    xdotool key alt+h
-    sleep 0.3
-    xdotool key "$1"
+    choose_from_menu h "$1"
 }
 
 start_x_session 1280 1024 || fail "no X session"

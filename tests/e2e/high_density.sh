@@ -151,8 +151,8 @@ for ratio in 2 1.5; do
     read -r br bg bb < <(rgb "$shot" "$beside" "$mid_y")
     [ "$br $bg $bb" = "240 240 240" ] || fail "at $beside,$mid_y, beside the third jumper, the panel shows $br $bg $bb (ratio $ratio)"
     xdotool mousemove "$beside" "$mid_y" click 1
-    sleep 0.5
-    expect_jumpers "closed open open" "after a click just beside the third jumper"
+    holds_for 5 '[ "$(jumper_states)" = "closed open open" ]' ||
+        fail "after a click just beside the third jumper at ratio $ratio: the jumpers are $(jumper_states), not closed open open (screenshot: $shot)"
     xdotool mousemove "$border" "$mid_y" click 1
     expect_jumpers "open open closed" "after a click on the third jumper's drawn border"
     xdotool mousemove "$(device "$rx" 126 "$ratio")" "$mid_y" click 1

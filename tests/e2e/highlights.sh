@@ -6,9 +6,7 @@
 #   highlights.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 adc_name="ADC DIO Connector" dac_name="DAC Connector"
 
@@ -101,22 +99,16 @@ popup=$(wait_for_window "$adc_name" 100) || fail "the pointer on the highlight o
 [ "$(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ')" = "$adc_place" ] ||
     fail "the reopened popup is not where and as large as it was: $(xwininfo -id "$popup" | grep -E "Absolute|Width|Height" | tr -s ' ' | tr '\n' ' ')"
 xdotool click 1
-sleep 0.3
+wait_until 50 '[ "$(xdotool getactivewindow)" = "$popup" ]' || fail "a click on the highlight does not make its popup the active window"
 xdotool mousemove "$off_x" "$off_y"
-sleep 1
-visible "$adc_name" || fail "a clicked popup closes when the pointer moves off"
+holds_for 10 'visible "$adc_name"' || fail "a clicked popup closes when the pointer moves off"
 
 # The Options menu, opened from the keyboard: its entry of the pinned popup is ticked. The
 # tick stands in the left part of the first entry's row; the menu is photographed with the
 # popup pinned and again after the entry closed it, and only that part differs.
 open_options() {
     activate "$main" || fail "the window \"Setup\" cannot be activated"
-    local before
-    before=$(program_windows)
-    xdotool key alt+o
-    wait_until 50 '[ "$(comm -13 <(echo "$before") <(program_windows) | head -n 1)" != "" ]' || fail "Alt+O opens no menu"
-    menu=$(comm -13 <(echo "$before") <(program_windows) | head -n 1)
-    sleep 0.3
+    open_menu_by "xdotool key alt+o" || fail "Alt+O opens no menu"
 }
 menu_strip() {  # SHOT HALF(0 upper, 1 lower) OUT: the left 24 pixels of one entry's row
     local mx my mw mh
@@ -146,9 +138,7 @@ echo "tick area: $upper pixels differ in the ADC entry's row, $lower in the DAC 
 
 # The entry, unticked, opens the popup pinned again.
 activate "$main" || fail "the window \"Setup\" cannot be activated"
-xdotool key alt+o
-sleep 0.3
-xdotool key a
+choose_from_menu o a
 wait_for_window "$adc_name" 100 >/dev/null || fail "choosing the unticked entry opens no window \"$adc_name\""
 
 # Alt+F, E ends the program while a popup is pinned, with exit status 0.

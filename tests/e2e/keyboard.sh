@@ -9,19 +9,10 @@
 #   keyboard.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility" range_name="Input Range"
 shot="$shots/keyboard.png"
-
-fail() {
-    echo "FAIL: $* (screenshot: $shots/keyboard_failed.png)" >&2
-    import -window root "$shots/keyboard_failed.png"
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
 
 start_x_session 1280 1024 || fail "no X session"
 read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')

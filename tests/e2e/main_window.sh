@@ -5,9 +5,7 @@
 #   main_window.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 shot="$shots/main_window.png"
 
@@ -38,9 +36,9 @@ outer_w=$((win_w + frame_l + frame_r)) outer_h=$((win_h + frame_t + frame_b))
 read -r screen_w screen_h < <(xwininfo -root | awk -F: '/Width/ { w = $2 } /Height/ { h = $2 } END { print w, h }')
 [ "$outer_w" -eq "$screen_w" ] || fail "a maximised window spans the screen's width: $outer_w, not $screen_w"
 
-# A dialog that the program opens by itself shortly after start would cover the photograph:
-# give it two seconds to come, then move the program's other windows aside, as a user would.
-sleep 2
+# The help dialog, which the program opens by itself shortly after start, would cover the
+# photograph: wait for it, then move the program's other windows aside, as a user would.
+wait_for_window "Instructions for Settings Utility" 300 >/dev/null || fail "the help dialog did not open by itself"
 for w in $(program_windows); do
     [ "$w" = "$main" ] && continue
     [ "$(xwininfo -id "$w" | awk -F: '/Map State/ { gsub(/ /, "", $2); print $2 }')" = IsViewable ] || continue

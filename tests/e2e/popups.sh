@@ -14,9 +14,7 @@
 #   popups.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 adc="ADC DIO Connector" dac="DAC Connector" help_name="Instructions for Settings Utility"
 shot="$shots/popups.png"
@@ -58,7 +56,7 @@ locate_board() {
     dac_x=$((board_x + 171)) dac_y=$((board_y + 143))
     off_x=$((board_x + 40)) off_y=$((board_y + 40))
     xdotool mousemove "$off_x" "$off_y"
-    sleep 0.3
+    settled || fail "the screen does not settle with the pointer off the rings"
     import -window root "$shots/idle.png"
 }
 
@@ -76,36 +74,19 @@ expect_lit() { wait_until 30 "ring_lit \"$1\"" || fail "$2: the ring of \"$1\" i
 expect_idle() { wait_until 30 "! ring_lit \"$1\"" || fail "$2: the ring of \"$1\" is still lit"; }
 expect_shown() { popup=$(wait_for_window "$1" 100) || fail "$2: no window \"$1\""; }
 expect_hidden() { wait_until 50 "! visible \"$1\"" || fail "$2: \"$1\" is still open"; }
-# A window that should not appear: give the program time to do the wrong thing first.
-expect_stays_hidden() {
-    sleep 0.7
-    visible "$1" && fail "$2: \"$1\" opened"
-    return 0
-}
-expect_stays_shown() {
-    sleep 0.7
-    visible "$1" || fail "$2: \"$1\" closed"
-}
+# A window that should not appear, or not go: give the program time to do the wrong thing,
+# watching all the while.
+expect_stays_hidden() { holds_for 7 "! visible \"$1\"" || fail "$2: \"$1\" opened"; }
+expect_stays_shown() { holds_for 7 "visible \"$1\"" || fail "$2: \"$1\" closed"; }
 
 # The Options menu opened from the keyboard. Sets menu to its window.
 open_options() {
     activate "$main" || fail "the window \"Setup\" cannot be activated"
-    local before
-    before=$(program_windows)
-    before_menu=$before
-    xdotool key alt+o
-    wait_until 50 '[ -n "$(comm -13 <(echo "$before") <(program_windows) | head -n 1)" ]' || fail "Alt+O opens no menu"
-    menu=$(comm -13 <(echo "$before") <(program_windows) | head -n 1)
-    sleep 0.3
+    open_menu_by "xdotool key alt+o" || fail "Alt+O opens no menu"
 }
 # The same menu opened by a click on its title, just left of where it drops down ($title_x).
 click_options() {
-    local before
-    before=$(program_windows)
-    xdotool mousemove "$title_x" $((win_y + bar / 2)) click 1
-    wait_until 50 '[ -n "$(comm -13 <(echo "$before") <(program_windows) | head -n 1)" ]' || fail "a click on Options opens no menu"
-    menu=$(comm -13 <(echo "$before") <(program_windows) | head -n 1)
-    sleep 0.3
+    open_menu_by 'xdotool mousemove "$title_x" $((win_y + bar / 2)) click 1' || fail "a click on Options opens no menu"
 }
 # Chooses the first entry with the pointer, in the menu's upper half.
 click_first_entry() {
@@ -126,7 +107,7 @@ read_ticks() {
     open_options
     tick_area "$shots/ticks.png"
     xdotool key Escape
-    wait_until 50 '[ -z "$(comm -13 <(echo "$before_menu") <(program_windows))" ]'
+    wait_until 50 '[ -z "$(comm -13 <(echo "$menu_before") <(program_windows))" ]'
     local h upper lower
     h=$(identify -format %h "$shots/ticks.png")
     upper=$(compare -metric AE "$shots/ticks.png[24x$((h / 2))+0+0]" "$shots/ticks_plain.png[24x$((h / 2))+0+0]" null: 2>&1 | grep -o '^[0-9]*')
@@ -184,9 +165,7 @@ xdotool mousemove $((px + pw / 2)) $((py + 20))
 expect_stays_shown "$adc" "pointer from the ring into the popup"
 expect_ticks ticked plain "pointer from the ring into the popup"
 # open_options activated the main window; go back into the popup, between its controls.
-xdotool mousemove $((px + pw / 2)) $((py + 20))
-sleep 0.3
-xdotool mousemove $((px + 40)) $((py + ph - 32))
+move_via $((px + pw / 2)) $((py + 20)) $((px + 40)) $((py + ph - 32))
 expect_stays_shown "$adc" "pointer onto a button of the popup"
 xdotool mousemove $((px + pw + 30)) $((py + ph / 2))
 expect_hidden "$adc" "pointer out of the popup by its right side"
@@ -225,13 +204,9 @@ xdotool mousemove "$off_x" "$off_y"
 expect_stays_shown "$adc" "pointer off a clicked ring"
 expect_lit "$adc" "a pinned popup"
 popup_geometry
-xdotool mousemove $((px + pw / 2)) $((py + 20))
-sleep 0.3
-xdotool mousemove $((px + pw + 30)) $((py + ph / 2))
+move_via $((px + pw / 2)) $((py + 20)) $((px + pw + 30)) $((py + ph / 2))
 expect_stays_shown "$adc" "pointer into and out of a pinned popup"
-xdotool mousemove "$adc_x" "$adc_y"
-sleep 0.3
-xdotool mousemove "$off_x" "$off_y"
+move_via "$adc_x" "$adc_y" "$off_x" "$off_y"
 expect_stays_shown "$adc" "pointer onto and off the ring of a pinned popup"
 expect_ticks ticked plain "a pinned popup"
 # Pinned, clicked again: only the focus moves back to the popup. open_options left the
@@ -285,7 +260,7 @@ expect_hidden "$adc" "the ticked entry chosen from the keyboard"
 open_options
 title_x=$(($(geometry "$menu" "Absolute upper-left X") + 12))
 xdotool key Escape
-wait_until 50 '[ -z "$(comm -13 <(echo "$before_menu") <(program_windows))" ]'
+wait_until 50 '[ -z "$(comm -13 <(echo "$menu_before") <(program_windows))" ]'
 xdotool key Escape
 click_options
 click_first_entry
@@ -305,15 +280,11 @@ xdotool mousemove "$adc_x" "$adc_y"
 expect_shown "$adc" "pointer onto the ring"
 xdotool click 1
 activate "$main" || fail "the window \"Setup\" cannot be activated"
-xdotool key alt+o
-sleep 0.4
-xdotool key a
+choose_from_menu o a
 expect_hidden "$adc" "the ticked entry chosen with the pointer on the ring"
 expect_stays_hidden "$adc" "the menu closed with the pointer resting on the ring"
 expect_idle "$adc" "the menu closed with the pointer resting on the ring"
-xdotool mousemove "$off_x" "$off_y"
-sleep 0.3
-xdotool mousemove "$adc_x" "$adc_y"
+move_via "$off_x" "$off_y" "$adc_x" "$adc_y"
 expect_shown "$adc" "leaving and entering the ring after the menu"
 expect_lit "$adc" "leaving and entering the ring after the menu"
 
@@ -351,7 +322,7 @@ start_program
 xdotool mousemove $((win_x + outer_w / 2)) $((win_y - 8))
 xdotool click --repeat 2 --delay 80 1
 wait_until 100 '! xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ' || fail "a double click on the title bar does not un-maximise the window"
-sleep 0.5
+settled || fail "the un-maximised window does not settle"
 locate_board
 echo "un-maximised: board at $board_x,$board_y on the screen"
 # The rings glow where the centred board has them: bluer there than the photograph.

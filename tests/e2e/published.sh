@@ -6,9 +6,7 @@
 #   published.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 cards_name="Kestrel-16A Cards installed" range_name="Input Range" tech_name="Technical Support"
@@ -68,7 +66,8 @@ board_x=$((win_x + (outer_w - 300) / 2)) board_y=$((win_y + bar + (outer_h - 186
 spot_x=$((board_x + 60)) spot_y=$((board_y + 150))
 
 activate "$main" || fail "the window \"$main_name\" cannot be activated"
-xdotool mousemove "$spot_x" "$spot_y" sleep 0.2 mousemove $((spot_x + 2)) "$spot_y"
+# A tooltip comes after a motion over the board that the program sees as its own.
+move_via "$spot_x" "$spot_y" $((spot_x + 2)) "$spot_y"
 wait_until 50 tooltip_shown || fail "resting on the board shows no tooltip"
 import -window root "$shots/tooltip.png"
 echo "tooltip shown: screenshot kept at $shots/tooltip.png"

@@ -12,19 +12,13 @@ set -uo pipefail
 settings=$1 demo=$2 driver=$3 logs=$4
 seconds=${5:-${KESTREL_RANDOM_SECONDS:-50}}
 seed=${6:-${KESTREL_RANDOM_SEED:-1}}
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xsession.sh"
-
+. "$(dirname "$0")/xsession.sh"
 prepare_test "$logs"
 RANDOM=$seed
 keys=(Escape Return Tab shift+Tab space Up Down Left Right alt+s alt+o alt+c alt+h a t n)
 
-fail() {
-    echo "FAIL: $* (seed $seed; actions and program output in $logs)" >&2
-    import -window root "$logs/failed.png" 2>/dev/null
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    exit 1
-}
+# Failures name the seed; the screenshot of a failure is kept with the logs.
+shots=$logs fail_note="seed $seed; actions and program output in $logs"
 
 # What a sanitizer writes when it finds something.
 reported() { grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$1"; }
@@ -98,17 +92,22 @@ run_program() {
         fi
         act
         count=$((count + 1))
+        # The pace of the random stream, not a wait for anything: a user's actions come
+        # about this far apart at the quickest.
         sleep 0.02
     done
     # Closing boxes and menus with Esc, then Alt+F, E ends the program; a program held by
     # something the keys cannot close is ended here, which is no failure of its own.
     kill -0 "$app" 2>/dev/null || { ended; echo "$name: $count actions, seed $seed"; return; }
-    for _ in 1 2 3 4 5; do xdotool key Escape; sleep 0.2; done
+    local before
+    for _ in 1 2 3 4 5; do
+        before=$(program_windows)
+        xdotool key Escape
+        wait_until 3 '[ "$(program_windows)" != "$before" ]' || break
+    done
     if main=$(wait_for_window "$main_name" 10); then
         activate "$main"
-        xdotool key alt+f
-        sleep 0.3
-        xdotool key e
+        open_menu_by "xdotool key alt+f" && xdotool key e
     fi
     if wait_until 300 '! kill -0 "$app" 2>/dev/null'; then
         ended

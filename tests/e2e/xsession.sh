@@ -44,8 +44,9 @@ stop_x_session() {
 
 # What every test script shares: ends the test (and the program under test, $app) with a
 # message; polling; a window's visibility, geometry and activation.
+# A script may set fail_note to a line that every failure adds (a seed, a log folder).
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $*${fail_note:+ ($fail_note)}" >&2
     # What the screen showed when the step failed, for scripts that keep screenshots.
     if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ]; then
         import -window root "$shots/failed-$(basename "$0" .sh).png" 2>/dev/null &&
@@ -108,15 +109,70 @@ measure_menu_bar() {
     [ $bar -gt 0 ] && [ $bar -lt 80 ]
 }
 
+# Polls a command (a string for eval) for TENTHS tenths of a second and fails as soon as it
+# fails: for what must not happen, where no event says that it will not.
+holds_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq 1 "$tenths"); do
+        eval "$@" || return 1
+        sleep 0.1
+    done
+    eval "$@"
+}
+
+# Waits until a window (the whole screen by default) shows the same picture twice in a
+# row, a tenth of a second apart, and more than one colour: the program has drawn what the
+# last event asked for.
+settled() {
+    local id=${1:-root} dir
+    dir=$(mktemp -d)
+    for _ in $(seq 1 50); do
+        if import -window "$id" "$dir/now.png" 2>/dev/null && [ -f "$dir/then.png" ] &&
+            [ "$(differing "$dir/then.png" "$dir/now.png")" = 0 ] &&
+            [ "$(identify -format %k "$dir/now.png")" -gt 1 ]; then
+            rm -rf "$dir"
+            return 0
+        fi
+        [ -f "$dir/now.png" ] && mv "$dir/now.png" "$dir/then.png"
+        sleep 0.1
+    done
+    rm -rf "$dir"
+    return 1
+}
+
+# Moves the pointer to X1 Y1 and then on to X2 Y2, so that the program sees the pointer at
+# the first place before the second. The pause between the two is by time: the X server
+# merges motions that come quicker than the program reads them, so without it the program
+# may never see the first place (and its enter and leave), and nothing on the screen shows
+# that a place was seen.
+move_via() {
+    xdotool mousemove "$1" "$2" sleep 0.3 mousemove "$3" "$4"
+}
+
+# Runs ACTION (a string for eval) that opens a menu of the program under test ($app) and
+# waits until the menu is shown and drawn; sets menu to its window and menu_before to the
+# program's windows before it. Returns 1 when no menu opens.
+open_menu_by() {
+    menu_before=$(program_windows)
+    eval "$1"
+    wait_until 50 '[ -n "$(comm -13 <(echo "$menu_before") <(program_windows) | head -n 1)" ]' || return 1
+    menu=$(comm -13 <(echo "$menu_before") <(program_windows) | head -n 1)
+    settled "$menu"
+}
+# Alt+KEY, then LETTER: an entry of a menu of the program under test chosen from the
+# keyboard, once the menu has opened.
+choose_from_menu() {  # KEY LETTER
+    open_menu_by "xdotool key alt+$1" || fail "Alt+${1^^} opens no menu"
+    xdotool key "$2"
+}
+
 # Alt+F, E in the window WINDOW_ID (named NAME in messages): the program under test ($app)
 # ends by itself with exit status 0, so with no sanitizer report on the way.
 exit_by_menu() {
     activate "$1" || fail "the window \"$2\" cannot be activated"
-    local before status
-    before=$(program_windows)
-    xdotool key alt+f
-    wait_until 50 '[ "$(program_windows)" != "$before" ]' || fail "Alt+F opens no menu"
-    xdotool key e
+    local status
+    choose_from_menu f e
     wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after Alt+F, E"
     wait "$app"
     status=$?

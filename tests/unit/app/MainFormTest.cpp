@@ -1,33 +1,19 @@
 // The real main window, built from the compiled-in stored layout: what the user sees when
-// the program starts, and "&Exit".
+// the program starts.
 
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "app/template.h"
 #include "setupctrls/BoardImage.h"
+#include "tests/unit/app/MainWindowFixture.h"
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/Menus.h"
 #include "toolkit/private/NativeMenu.h"
 
 namespace {
-
-class TMainWindow : public ::testing::Test {
-protected:
-    void SetUp() override { Application->CreateForm(MainForm); }
-    void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
-    }
-    void ShowAndPaint() {
-        MainForm->Show();
-        ASSERT_TRUE(WaitUntil([] { return MainForm->PaintedOnce(); })) << "the main window is painted once shown";
-    }
-};
 
 TEST_F(TMainWindow, CaptionSetup) {
     ShowAndPaint();
@@ -97,38 +83,6 @@ TEST_F(TMainWindow, BoardImageAtItsStoredPlaceUntilTheFirstPaintThenCentred) {
         << MainForm->Width() << " x " << MainForm->Height();
     TColor Board0 = SurfacePixel(Board, 150, 20);
     EXPECT_GT(GetGValue(Board0), GetRValue(Board0) + 40) << "the photograph's green board shows";
-}
-
-TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
-    if (Application->Terminated()) GTEST_SKIP() << "the application ends once per process";
-    QMenuBar* Bar = NativeBar(MainForm->MainMenu1);
-    auto* FileMenu = qobject_cast<QMenu*>(NativeContainer(MainForm->File1));
-    ASSERT_NE(FileMenu, nullptr);
-    bool Chosen = false;
-    // The user's part runs inside the message loop that Run starts.
-    QTimer User;
-    User.setSingleShot(true);
-    QObject::connect(&User, &QTimer::timeout, [&] {
-        ASSERT_TRUE(WaitUntil([] { return MainForm->PaintedOnce(); }));
-        QPoint File = Bar->actionGeometry(NativeAction(MainForm->File1)).center();
-        MouseClick(Bar, File.x(), File.y());
-        ASSERT_TRUE(WaitUntil([&] { return FileMenu->isVisible(); })) << "File opens its drop-down";
-        QPoint Exit = FileMenu->actionGeometry(NativeAction(MainForm->Exit2)).center();
-        MouseMove(FileMenu, Exit.x(), Exit.y());
-        MouseClick(FileMenu, Exit.x(), Exit.y());
-        Chosen = true;
-    });
-    User.start(0);
-    QTimer Watchdog;
-    Watchdog.setSingleShot(true);
-    QObject::connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Watchdog.start(20000);
-
-    Application->Run();
-    Watchdog.stop();
-    EXPECT_TRUE(Chosen);
-    EXPECT_TRUE(Application->Terminated()) << "closing the main window terminates the application";
-    EXPECT_FALSE(MainForm->Showing()) << "the main window is closed";
 }
 
 }  // namespace

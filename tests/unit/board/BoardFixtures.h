@@ -2,11 +2,11 @@
 // What the board image tests share: a board that counts its paints, on a shown form.
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "setupctrls/BoardImage.h"
 #include "toolkit/Forms.h"
+#include "tests/unit/common/TestSupport.h"
 
 class TCountingBoard : public TBoardImage {
 public:
@@ -31,7 +31,3 @@ bool WaitForPaint(TCountingBoard* Board, int Before);
 
 // Handles events until no more paints come (the first paint moves the board, which paints again).
 void Settle(TCountingBoard* Board);
-
-inline void PrintTo(const TRect& R, std::ostream* Os) {
-    *Os << "(" << R.Left << ", " << R.Top << ", " << R.Width() << " x " << R.Height() << ")";
-}

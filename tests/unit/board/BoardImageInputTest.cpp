@@ -20,14 +20,26 @@ void Then(std::vector<std::function<void()>> Steps, size_t I = 0) {
     });
 }
 
-TEST(BoardImageDrag, FollowsThePointerWhenNotCentred) {
-    auto Form = ShownForm(500, 400);
+// A board at 100, 50 on a shown form of 500 x 400.
+class BoardImageDrag : public ::testing::Test {
+protected:
+    enum TPlacement { CentredOnTheForm, WherePlaced };
+    // Paints the board, centred on the form or left where it was placed, and waits until it
+    // rests.
+    void PaintBoard(TPlacement Placement) {
+        if (Placement == WherePlaced) Board->SetCenterOnForm(false);
+        ASSERT_TRUE(WaitForPaint(Board, 0));
+        Settle(Board);
+    }
+
+    std::unique_ptr<TForm> Form = ShownForm(500, 400);
     TCountingBoard* Board = NewBoard(Form.get(), 100, 50);
-    Board->SetCenterOnForm(false);
-    ASSERT_TRUE(WaitForPaint(Board, 0));
-    Settle(Board);
-    ASSERT_EQ(Board->BoundsRect(), Bounds(100, 50, 300, 186));
     QWidget* Client = WidgetOf(Form.get());
+};
+
+TEST_F(BoardImageDrag, FollowsThePointerWhenNotCentred) {
+    ASSERT_NO_FATAL_FAILURE(PaintBoard(WherePlaced));
+    ASSERT_EQ(Board->BoundsRect(), Bounds(100, 50, 300, 186));
     QWidget* Own = WidgetOf(Board);
 
     // Grab 20, 20 into the board (client 120, 70), move by 5, 2 then to 10, -5 and let go.
@@ -57,13 +69,8 @@ TEST(BoardImageDrag, FollowsThePointerWhenNotCentred) {
     EXPECT_EQ(Board->DesignedT, 50);
 }
 
-TEST(BoardImageDrag, ABoardFreedWhileDraggedEndsTheDrag) {
-    auto Form = ShownForm(500, 400);
-    TCountingBoard* Board = NewBoard(Form.get(), 100, 50);
-    Board->SetCenterOnForm(false);
-    ASSERT_TRUE(WaitForPaint(Board, 0));
-    Settle(Board);
-    QWidget* Client = WidgetOf(Form.get());
+TEST_F(BoardImageDrag, ABoardFreedWhileDraggedEndsTheDrag) {
+    ASSERT_NO_FATAL_FAILURE(PaintBoard(WherePlaced));
     bool Freed = false;
     // A handler that runs during the drag (here a timer) frees the board.
     Then({
@@ -79,13 +86,9 @@ TEST(BoardImageDrag, ABoardFreedWhileDraggedEndsTheDrag) {
     MouseRelease(Client, 130, 65);
 }
 
-TEST(BoardImageDrag, PressWhileCentredChangesNothing) {
-    auto Form = ShownForm(500, 400);
-    TCountingBoard* Board = NewBoard(Form.get(), 100, 50);
-    ASSERT_TRUE(WaitForPaint(Board, 0));
-    Settle(Board);
+TEST_F(BoardImageDrag, PressWhileCentredChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(PaintBoard(CentredOnTheForm));
     const TRect Centred = Board->BoundsRect();
-    QWidget* Client = WidgetOf(Form.get());
     QWidget* Own = WidgetOf(Board);
 
     bool Released = false;

@@ -2,6 +2,7 @@
 // Helpers shared by the Qt-based unit tests.
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "toolkit/Application.h"
@@ -10,6 +11,11 @@
 class TControl;
 class TWinControl;
 class QWidget;
+
+// Rectangles in failure messages as left, top, width x height.
+inline void PrintTo(const TRect& R, std::ostream* Os) {
+    *Os << "(" << R.Left << ", " << R.Top << ", " << R.Width() << " x " << R.Height() << ")";
+}
 
 int UnexpectedMessageBox(const String& Text, const String& Caption, unsigned Flags);
 

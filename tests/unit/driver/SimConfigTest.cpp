@@ -19,15 +19,26 @@ constexpr uint32_t Bit(int Channel)
 
 constexpr uint32_t AllChannels = Bit(HW_ADC_CHANNELS) - 1;
 
+// A variable's text (nullptr: not set) and what the stand-in makes of it.
+template <class T>
+struct TReading {
+  const char* Name;
+  const char* Text;
+  T Expected;
+};
+
+template <class T, class TParse, std::size_t N>
+void ExpectReadings(TParse Parse, const TReading<T> (&Cases)[N])
+{
+  for (const TReading<T>& Case : Cases)
+    EXPECT_EQ(Parse(Case.Text), Case.Expected) << Case.Name;
+}
+
 } // namespace
 
 TEST(SimConfig, CardCountIsClampedAndGarbageGivesTheDefault)
 {
-  const struct {
-    const char* Name;
-    const char* Text;
-    int Expected;
-  } Cases[] = {
+  const TReading<int> Cases[] = {
       {"unset", nullptr, DefaultCardCount},
       {"empty", "", DefaultCardCount},
       {"zero", "0", 0},
@@ -43,17 +54,12 @@ TEST(SimConfig, CardCountIsClampedAndGarbageGivesTheDefault)
       {"a sign alone", "-", DefaultCardCount},
       {"a fraction", "2.5", DefaultCardCount},
   };
-  for (const auto& Case : Cases)
-    EXPECT_EQ(ParseCardCount(Case.Text), Case.Expected) << Case.Name;
+  ExpectReadings(ParseCardCount, Cases);
 }
 
 TEST(SimConfig, DeadChannelsAreAllOrAListWithBadItemsSkipped)
 {
-  const struct {
-    const char* Name;
-    const char* Text;
-    uint32_t Expected;
-  } Cases[] = {
+  const TReading<uint32_t> Cases[] = {
       {"unset", nullptr, 0},
       {"empty", "", 0},
       {"all", "all", AllChannels},
@@ -65,6 +71,5 @@ TEST(SimConfig, DeadChannelsAreAllOrAListWithBadItemsSkipped)
       {"garbage between", "x,7,,all9", Bit(7)},
       {"nothing usable", "none", 0},
   };
-  for (const auto& Case : Cases)
-    EXPECT_EQ(ParseDeadChannels(Case.Text), Case.Expected) << Case.Name;
+  ExpectReadings(ParseDeadChannels, Cases);
 }

@@ -41,8 +41,7 @@ TEST_F(TDeadReferences, TheEntryOfADeletedHighlightGoesAway) {
 }
 
 TEST_F(TDeadReferences, ALinkedHighlightTakesTheEntryOver) {
-    TBoardHighlight* Made = AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65));
-    TBoardHighlight* Partner = AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65));
+    const auto [Made, Partner] = AddLinkedSpots();
     ShowBoard();
     ASSERT_EQ(Made->MenuItem(), Entry("&Options", "&Spot")) << "the highlight painted first makes the entry";
 
@@ -57,9 +56,8 @@ TEST_F(TDeadReferences, ALinkedHighlightTakesTheEntryOver) {
 }
 
 TEST_F(TDeadReferences, EnteringALinkedHighlightAfterThePopupHoldingTheSharedPanelDied) {
-    TRadioPanel* Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
-    TBoardHighlight* Holder = AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65), Panel);
-    TBoardHighlight* Partner = AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65), Panel);
+    TRadioPanel* Panel = AddSpotPanel();
+    const auto [Holder, Partner] = AddLinkedSpots(Panel);
     ShowBoard();
     PointAt(Holder);
     ASSERT_TRUE(Holder->PopupDialog() && Holder->PopupDialog()->Showing());
@@ -78,8 +76,7 @@ TEST_F(TDeadReferences, EnteringALinkedHighlightAfterThePopupHoldingTheSharedPan
 }
 
 TEST_F(TDeadReferences, APopupThatDiesOpenLeavesItsGroupIdle) {
-    TBoardHighlight* Holder = AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65));
-    TBoardHighlight* Partner = AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65));
+    const auto [Holder, Partner] = AddLinkedSpots();
     ShowBoard();
     PointAt(Holder);
     ClickOn(Holder);
@@ -97,7 +94,7 @@ TEST_F(TDeadReferences, APopupThatDiesOpenLeavesItsGroupIdle) {
 }
 
 TEST_F(TDeadReferences, TheLinkedTextBoxOfAPanelMovedOutOfItsPopup) {
-    TRadioPanel* Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
+    TRadioPanel* Panel = AddSpotPanel();
     TBoardHighlight* Spot = AddHighlight("Spot", "&Spot", htOptions, Bounds(10, 10, 65, 65), Panel);
     ShowBoard();
     PointAt(Spot);

@@ -68,6 +68,13 @@ TBoardHighlight* THighlightFixture::AddHighlight(const char* Name, const String&
     return H;
 }
 
+THighlightFixture::TLinkedSpots THighlightFixture::AddLinkedSpots(TRadioPanel* Panel) {
+    return {AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65), Panel),
+            AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65), Panel)};
+}
+
+TRadioPanel* THighlightFixture::AddSpotPanel() { return AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot"); }
+
 TRadioPanel* THighlightFixture::AddPanel(const char* Name, TRect Place, const String& Line) {
     auto* P = new TRadioPanel(Form.get());
     P->SetName(Name);

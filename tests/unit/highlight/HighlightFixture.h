@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
+#include "tests/unit/common/TestSupport.h"
 
 class QWidget;
 
@@ -33,6 +33,15 @@ protected:
                                   TRadioPanel* Panel = nullptr);
     TRadioPanel* AddPanel(const char* Name, TRect Place, const String& Line = "");
     TMenuItem* AddTopMenu(const char* Name, const String& Caption);
+    // "SpotPanel" at 465, 200, 242 x 9, with the line "About the spot".
+    TRadioPanel* AddSpotPanel();
+    // Two options highlights titled "&Spot", so linked: FirstSpot at 10, 10 and SecondSpot
+    // at 200, 60, each 65 x 65, sharing Panel when one is given.
+    struct TLinkedSpots {
+        TBoardHighlight* First;
+        TBoardHighlight* Second;
+    };
+    TLinkedSpots AddLinkedSpots(TRadioPanel* Panel = nullptr);
 
     // Shows the main window at its place and waits until the board and every highlight
     // on it have painted.
@@ -72,8 +81,4 @@ protected:
 template <class T>
 T* Child(TForm* Popup, const char* Name) {
     return dynamic_cast<T*>(Popup ? Popup->FindComponent(Name) : nullptr);
-}
-
-inline void PrintTo(const TRect& R, std::ostream* Os) {
-    *Os << "(" << R.Left << ", " << R.Top << ", " << R.Width() << " x " << R.Height() << ")";
 }

@@ -24,7 +24,7 @@ namespace {
 class TPopupOnDesktop : public THighlightFixture {
 protected:
     void SetUp() override {
-        Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
+        Panel = AddSpotPanel();
         Spot = AddHighlight("SpotHighlight", "&Spot", htOptions, Bounds(224, 16, 73, 161), Panel);
         Bare = AddHighlight("BareHighlight", "&Bare", htOptions, Bounds(139, 95, 65, 80));
         ShowBoard();

@@ -28,9 +28,8 @@ protected:
 };
 
 TEST_F(THighlightGroups, LinkedHighlightsLightOpenAndCloseTogetherWithOnePopup) {
-    TRadioPanel* Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
-    TBoardHighlight* First = AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65), Panel);
-    TBoardHighlight* Second = AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65), Panel);
+    TRadioPanel* Panel = AddSpotPanel();
+    const auto [First, Second] = AddLinkedSpots(Panel);
     ShowBoard();
     EXPECT_EQ(Captions(TopMenu("&Options")), std::vector<String>{"&Spot"}) << "linked highlights share one entry";
 
@@ -56,8 +55,7 @@ TEST_F(THighlightGroups, LinkedHighlightsLightOpenAndCloseTogetherWithOnePopup) 
 }
 
 TEST_F(THighlightGroups, TheSharedEntryOpensAndClosesThePartnersPopup) {
-    TBoardHighlight* First = AddHighlight("FirstSpot", "&Spot", htOptions, Bounds(10, 10, 65, 65));
-    TBoardHighlight* Second = AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65));
+    const auto [First, Second] = AddLinkedSpots();
     ShowBoard();
     PointAt(Second);
     PointAway();

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Places, TPopupPlace, ::testing::ValuesIn(PlaceCases),
 using TPopupReopen = THighlightFixture;
 
 TEST_F(TPopupReopen, AtThePlaceAndSizeItWasClosedWithTheSameContentNotPinned) {
-    TRadioPanel* Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
+    TRadioPanel* Panel = AddSpotPanel();
     TBoardHighlight* Spot = AddHighlight("SpotHighlight", "&Spot", htOptions, Bounds(224, 16, 73, 161), Panel);
     ShowBoard();
     PointAt(Spot);

@@ -89,7 +89,7 @@ const TTransition Transitions[] = {
 class TPopupStates : public THighlightFixture, public ::testing::WithParamInterface<TTransition> {
 protected:
     void SetUp() override {
-        Panel = AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
+        Panel = AddSpotPanel();
         Spot = AddHighlight("SpotHighlight", "&Spot", htOptions, Bounds(224, 16, 73, 161), Panel);
         ShowBoard();
     }

@@ -7,112 +7,20 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
-#include "toolkit/Forms.h"
+#include "tests/unit/jumper/JumperFixtures.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/private/NativeWindow.h"
 
 namespace {
 
-class TRangeForm : public TForm {
-public:
-    using TForm::TForm;
-    String ClassName() const override { return "TRangeForm"; }
-    std::vector<String> RadioChanges;
-    TNotifyEvent FindMethod(const String& Name) override {
-        if (Name == "RangeChange")
-            return [this](TObject* Sender) { RadioChanges.push_back(static_cast<TComponent*>(Sender)->Name()); };
-        return nullptr;
-    }
-};
-
-// Three jumpers over three labels; the second jumper has a hint of its own.
-const char* const Layout = R"(object RangeForm: TRangeForm
-  Caption = 'Range'
-  ClientWidth = 500
-  ClientHeight = 400
-  object Board: TBoardImage
-    Left = 10
-    Top = 10
-    Hint = 'The card'
-    Picture.Data = resource 'board.jpg'
-    object RangeHighlight: TBoardHighlight
-      Left = 20
-      Top = 20
-      Width = 60
-      Height = 60
-      RadioPanel = RangePanel
-      Title = '&Input Range'
-    end
-  end
-  object RangePanel: TRadioPanel
-    Left = 40
-    Top = 300
-    Width = 150
-    Height = 50
-    RadioEnabled = True
-    OnRadioChange = RangeChange
-    Lines.Strings = (
-      'Close one jumper.'
-      'Then close the popup.')
-    object J1: TTwoJumper
-      Left = 4
-      Top = 6
-    end
-    object J2: TTwoJumper
-      Left = 54
-      Top = 6
-      Hint = 'Five volts'
-    end
-    object J3: TTwoJumper
-      Left = 104
-      Top = 6
-    end
-    object L1: TLabel
-      Left = 0
-      Top = 28
-      Width = 42
-      AutoSize = False
-      Caption = '&Wide'
-    end
-    object L2: TLabel
-      Left = 50
-      Top = 28
-      Width = 42
-      AutoSize = False
-      Caption = 'Narrow'
-    end
-    object L3: TLabel
-      Left = 100
-      Top = 28
-      Width = 42
-      AutoSize = False
-      Caption = 'Unipolar'
-    end
-  end
-end
-)";
-
-class TJumperAccess : public ::testing::Test {
+class TJumperAccess : public ::testing::Test, protected TRangeWindow {
 protected:
-    void SetUp() override {
-        RegisterComponentClass<TLabel>("TLabel");
-        Form.LoadLayoutText(Layout);
-        Board = dynamic_cast<TBoardImage*>(Form.FindComponent("Board"));
-        H = dynamic_cast<TBoardHighlight*>(Form.FindComponent("RangeHighlight"));
-        Panel = dynamic_cast<TRadioPanel*>(Form.FindComponent("RangePanel"));
-        for (int I = 0; I < 3; ++I) J[I] = dynamic_cast<TTwoJumper*>(Form.FindComponent("J" + std::to_string(I + 1)));
-        ASSERT_TRUE(Board && H && Panel && J[0] && J[1] && J[2]);
-        Form.Show();
-        ASSERT_TRUE(WaitUntil([&] { return Form.PaintedOnce(); }));
-        SurfacePixel(Board, 0, 0);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Load(true)); }
 
     // The popup opens as the pointer would open it, and gives its panel the keyboard.
     void OpenPopup() {
-        MouseMove(WidgetOf(Board), H->Left() + 30, H->Top() + 30);
-        ASSERT_NE(H->PopupDialog(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(TRangeWindow::OpenPopup());
         ASSERT_TRUE(WaitUntil([&] { return Panel->Focused(); })) << "the popup gives its radio panel the keyboard";
     }
 
@@ -148,18 +56,10 @@ protected:
             }
         return Marked;
     }
-    std::vector<bool> States() const { return {J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}; }
-
     QAccessibleInterface* Jumper(int I) {
         QAccessibleInterface* P = QAccessible::queryAccessibleInterface(NativeWidget(Panel));
         return P ? P->child(Panel->IndexOfControl(J[I])) : nullptr;
     }
-
-    TRangeForm Form{nullptr};
-    TBoardImage* Board = nullptr;
-    TBoardHighlight* H = nullptr;
-    TRadioPanel* Panel = nullptr;
-    TTwoJumper* J[3] = {};
 };
 
 TEST_F(TJumperAccess, ArrowsMoveTheMarkAndSpaceClicksTheMarkedJumper) {
@@ -201,7 +101,7 @@ TEST_F(TJumperAccess, ArrowsMoveTheMarkAndSpaceClicksTheMarkedJumper) {
 TEST_F(TJumperAccess, TheMarkFollowsThePointersClick) {
     OpenPopup();
     EXPECT_EQ(MarkShown(), 0) << "with no jumper closed, the mark starts on the first";
-    MouseClick(WidgetOf(Panel), J[2]->Left() + 17, J[2]->Top() + 9);
+    ClickJumper(2);
     ProcessEvents();
     EXPECT_EQ(MarkShown(), 2);
     Key(Qt::Key_Left);

@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "setupctrls/TwoJumper.h"
+#include "tests/unit/jumper/JumperFixtures.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 
 namespace {
-
-TBitmap PaintJumper(TTwoJumper& J) {
-    TBitmap Surface(J.Width(), J.Height());
-    J.Paint(Surface.Canvas());
-    return Surface;
-}
 
 // The picture of Up turned as an orientation says, computed here pixel by pixel.
 TBitmap Turned(TBitmap& Up, TOrientationType O) {
@@ -52,39 +47,42 @@ protected:
     }
 };
 
-TEST_F(JumperOrientation, UpToLeftAfterAPaintStandsTheControlUpAndTurnsThePicture) {
-    Jumper->SetOrientation(otLeft);
-    EXPECT_TRUE(Jumper->FlipPending());
-    TBitmap First = PaintJumper(*Jumper);  // performs the swap
-    EXPECT_EQ(Jumper->Width(), 18);
-    EXPECT_EQ(Jumper->Height(), 34);
+struct TTurnCase {
+    const char* Name;
+    TOrientationType From;  // set and painted first; otUp is where every jumper starts
+    TOrientationType To;
+    bool SwapPending;  // a paint must swap width and height before the picture shows
+    int Width, Height;
+};
+
+const TTurnCase TurnCases[] = {
+    {"UpToLeftAfterAPaintStandsTheControlUpAndTurnsThePicture", otUp, otLeft, true, 18, 34},
+    {"LeftToRightKeepsTheStandingSize", otLeft, otRight, false, 18, 34},
+    {"UpToDownKeepsTheSizeAndTurnsThePictureHalfWay", otUp, otDown, false, 34, 18},
+};
+
+class JumperTurn : public JumperOrientation, public ::testing::WithParamInterface<TTurnCase> {};
+
+TEST_P(JumperTurn, SizeAndPictureAfterTheNextPaint) {
+    const TTurnCase& C = GetParam();
+    if (C.From != otUp) {
+        Jumper->SetOrientation(C.From);
+        PaintJumper(*Jumper);
+    }
+    Jumper->SetOrientation(C.To);
+    EXPECT_EQ(Jumper->FlipPending(), C.SwapPending);
+    TBitmap First = PaintJumper(*Jumper);  // performs a pending swap
+    EXPECT_EQ(Jumper->Width(), C.Width);
+    EXPECT_EQ(Jumper->Height(), C.Height);
     EXPECT_FALSE(Jumper->FlipPending());
-    TBitmap Left = PaintJumper(*Jumper);  // the paint the size change asks for
-    TBitmap Expected = Turned(*Upright, otLeft);
-    ExpectSamePicture(Left, Expected, "otLeft");
+    // After a swap, the paint that the size change asks for shows the picture.
+    TBitmap Shown = C.SwapPending ? PaintJumper(*Jumper) : First;
+    TBitmap Expected = Turned(*Upright, C.To);
+    ExpectSamePicture(Shown, Expected, C.Name);
 }
 
-TEST_F(JumperOrientation, LeftToRightKeepsTheStandingSize) {
-    Jumper->SetOrientation(otLeft);
-    PaintJumper(*Jumper);
-    Jumper->SetOrientation(otRight);
-    EXPECT_FALSE(Jumper->FlipPending());
-    TBitmap Right = PaintJumper(*Jumper);
-    EXPECT_EQ(Jumper->Width(), 18);
-    EXPECT_EQ(Jumper->Height(), 34);
-    TBitmap Expected = Turned(*Upright, otRight);
-    ExpectSamePicture(Right, Expected, "otRight");
-}
-
-TEST_F(JumperOrientation, UpToDownKeepsTheSizeAndTurnsThePictureHalfWay) {
-    Jumper->SetOrientation(otDown);
-    EXPECT_FALSE(Jumper->FlipPending());
-    TBitmap Down = PaintJumper(*Jumper);
-    EXPECT_EQ(Jumper->Width(), 34);
-    EXPECT_EQ(Jumper->Height(), 18);
-    TBitmap Expected = Turned(*Upright, otDown);
-    ExpectSamePicture(Down, Expected, "otDown");
-}
+INSTANTIATE_TEST_SUITE_P(Orientations, JumperTurn, ::testing::ValuesIn(TurnCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
 
 TEST_F(JumperOrientation, CrossingBackBeforeTheNextPaintCancelsTheSwap) {
     Jumper->SetOrientation(otLeft);

@@ -5,6 +5,7 @@
 #include "setupctrls/RadioPanel.h"
 #include "tests/unit/common/TestSupport.h"
 #include "setupctrls/TwoJumper.h"
+#include "tests/unit/jumper/JumperFixtures.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 
@@ -14,14 +15,6 @@ constexpr TColor Grey = RGB(128, 128, 128);
 constexpr TColor Yellow = RGB(255, 255, 0);
 constexpr TColor Maroon = RGB(128, 0, 0);
 constexpr TColor ButtonFace = RGB(240, 240, 240);
-
-// Paints the jumper at its size into a fresh bitmap, as its parent would.
-TBitmap PaintJumper(TTwoJumper& J) {
-    TBitmap Surface(J.Width(), J.Height());
-    TCanvas& C = Surface.Canvas();
-    J.Paint(C);
-    return Surface;
-}
 
 TColor At(TBitmap& B, int X, int Y) { return B.Canvas().Pixel(X, Y); }
 

@@ -3,106 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include "setupctrls/SetupCtrls.h"
 #include "tests/unit/common/TestSupport.h"
+#include "tests/unit/jumper/JumperFixtures.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {
 
-// A small settings window: one highlight over the photograph, whose popup shows a radio
-// panel with three jumpers.
-class TJumperForm : public TForm {
-public:
-    using TForm::TForm;
-    String ClassName() const override { return "TJumperForm"; }
-
-    std::vector<String> RadioChanges;
-    std::vector<std::pair<String, bool>> Clicks;
-
-    TNotifyEvent FindMethod(const String& Name) override {
-        if (Name == "RangeChange")
-            return [this](TObject* Sender) { RadioChanges.push_back(static_cast<TComponent*>(Sender)->Name()); };
-        if (Name == "JumperClick")
-            return [this](TObject* Sender) {
-                auto* J = static_cast<TTwoJumper*>(Sender);
-                Clicks.push_back({J->Name(), J->Closed()});
-            };
-        return nullptr;
-    }
-};
-
-const char* const Layout = R"(object RangeForm: TJumperForm
-  Caption = 'Range'
-  ClientWidth = 500
-  ClientHeight = 400
-  object Board: TBoardImage
-    Left = 10
-    Top = 10
-    Picture.Data = resource 'board.jpg'
-    object RangeHighlight: TBoardHighlight
-      Left = 20
-      Top = 20
-      Width = 60
-      Height = 60
-      RadioPanel = RangePanel
-      Title = '&Input Range'
-    end
-  end
-  object RangePanel: TRadioPanel
-    Left = 40
-    Top = 300
-    Width = 150
-    Height = 30
-    RadioEnabled = %RADIO%
-    OnRadioChange = RangeChange
-    object J1: TTwoJumper
-      Left = 4
-      Top = 6
-      OnClick = JumperClick
-    end
-    object J2: TTwoJumper
-      Left = 54
-      Top = 6
-      OnClick = JumperClick
-    end
-    object J3: TTwoJumper
-      Left = 104
-      Top = 6
-      OnClick = JumperClick
-    end
-  end
-end
-)";
-
-class JumperGroup : public ::testing::TestWithParam<bool> {
+class JumperGroup : public ::testing::TestWithParam<bool>, protected TRangeWindow {
 protected:
-    TJumperForm Form{nullptr};
-    TRadioPanel* Panel = nullptr;
-    TTwoJumper* J[3] = {};
-
     void SetUp() override {
-        String Text = Layout;
-        Text.replace(Text.find("%RADIO%"), 7, GetParam() ? "True" : "False");
-        Form.LoadLayoutText(Text);
-        Panel = dynamic_cast<TRadioPanel*>(Form.FindComponent("RangePanel"));
-        for (int I = 0; I < 3; ++I) J[I] = dynamic_cast<TTwoJumper*>(Form.FindComponent("J" + std::to_string(I + 1)));
-        ASSERT_TRUE(Panel && J[0] && J[1] && J[2]);
-        Form.Show();
-        auto* Board = dynamic_cast<TBoardImage*>(Form.FindComponent("Board"));
-        ASSERT_TRUE(WaitUntil([&] { return Board->DesignedL != 0 || Board->Left() != 10; }));
-        // The pointer onto the highlight opens its popup, which shows the panel.
-        auto* H = dynamic_cast<TBoardHighlight*>(Form.FindComponent("RangeHighlight"));
-        MouseMove(WidgetOf(Board), H->Left() + 30, H->Top() + 30);
-        ASSERT_NE(H->PopupDialog(), nullptr) << "the highlight's popup must open under the pointer";
-        ASSERT_EQ(Panel->Parent(), H->PopupDialog()) << "the panel moves into the popup";
-        ASSERT_TRUE(WaitUntil([&] { return WidgetOf(Panel)->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(Load(GetParam()));
+        ASSERT_NO_FATAL_FAILURE(OpenPopup());
     }
-
-    void ClickJumper(int I) { MouseClick(WidgetOf(Panel), J[I]->Left() + 17, J[I]->Top() + 9); }
-    std::vector<bool> States() const { return {J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}; }
 };
 
 TEST_P(JumperGroup, ClicksInThePopup) {

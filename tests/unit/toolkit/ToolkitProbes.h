@@ -2,11 +2,11 @@
 // Small controls and a shown form, shared by the toolkit tests.
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
+#include "tests/unit/common/TestSupport.h"
 
 // A windowless control that fills its area with one colour and writes what reaches it
 // ("A enter", "A leave", "A click") into a shared log.
@@ -27,8 +27,3 @@ std::unique_ptr<TForm> ShownForm(int ClientWidth, int ClientHeight, TColor Color
 
 // Entries of Log that end with Suffix, in order.
 std::vector<String> Entries(const std::vector<String>& Log, const String& Suffix);
-
-// Rectangles in failure messages as left, top, width x height.
-inline void PrintTo(const TRect& R, std::ostream* Os) {
-    *Os << "(" << R.Left << ", " << R.Top << ", " << R.Width() << " x " << R.Height() << ")";
-}

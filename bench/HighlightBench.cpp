@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/template.h"
+#include "bench/PaintWatch.h"
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Resources.h"
@@ -91,16 +92,6 @@ void BM_BoardPaint(benchmark::State& State) {
 }
 
 BENCHMARK(BM_BoardPaint)->ArgName("later")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Notes paints of the widget it watches.
-class TPaintWatch : public QObject {
-public:
-    bool Painted = false;
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) Painted = true;
-        return QObject::eventFilter(Watched, Event);
-    }
-};
 
 // The program's main window, shown and painted, with the pointer resting off the highlights.
 struct TShownMainWindow {

@@ -6,7 +6,7 @@
 # time from start until the window "Setup" is mapped, and the peak resident memory (VmHWM)
 # once the window has settled with its help dialog hidden again. Prints the medians and the
 # ratios utility / bare window; the budget for both is 1.1. A benchmark: never run as a test.
-#   bench/compare_bare_window.sh [BUILD_FOLDER] [RUNS]
+#   bench/CompareBareWindow.sh [BUILD_FOLDER] [RUNS]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
