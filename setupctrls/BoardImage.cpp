@@ -132,9 +132,9 @@ void TBoardImage::PlaceOnForm() {
 
 void TBoardImage::ParentResized() {
     // Standing in the middle before the paint that follows a resize spares the window a
-    // second paint: moving while painting makes the window system paint again. Before the
-    // first paint the stored place may still change, so only a showing board moves early.
-    if (FCenterOnForm && (FInitialized || Showing())) PlaceOnForm();
+    // second paint: moving while painting makes the window system paint again. The first
+    // centring stays with the first paint, which also decides what that paint shows first.
+    if (FCenterOnForm && FInitialized) PlaceOnForm();
 }
 
 void TBoardImage::Paint(TCanvas& Canvas) {

@@ -295,7 +295,7 @@ void TForm::SetColor(TColor Value) {
     NativeClient(this)->update();
 }
 
-void TForm::Paint(TCanvas&) { FPaintedOnce = true; }
+void TForm::Paint(TCanvas&) { NotePainted(); }
 
 void TForm::SetWindowState(TWindowState Value) {
     TFormWidget* Frame = FrameOf(this);

@@ -79,8 +79,11 @@ public:
     void FitToControls(int Margin = 0);
     // Places the window centred on another form, or on the screen when there is none.
     void CenterOn(TForm* Other);
-    // Painted at least once since it was shown.
+    // Some part of the window was painted at least once since it was shown.
     bool PaintedOnce() const { return FPaintedOnce; }
+    // Toolkit use: a paint of this window or of a control in it happened. The form's own
+    // paint is not enough: an opaque child covering the whole client area takes its place.
+    void NotePainted() { FPaintedOnce = true; }
 
     void Paint(TCanvas& Canvas) override;
     TAccessibleInfo DescribeAccessible() override;

@@ -94,6 +94,19 @@ TEST(BoardImage, AShowingParentsResizeCentresBeforeThePaintSoItPaintsOnce) {
     EXPECT_EQ(Board->DesignedL, 134) << "the stored place stays the first one";
 }
 
+TEST(BoardImage, AWindowWhollyCoveredByItsBoardStillCountsAsPainted) {
+    // The board paints over the whole client area, so the window has nothing of its own to
+    // paint; what waits for its first paint (the idle hand-over) must still go on.
+    TForm Form(nullptr);
+    Form.SetClientWidth(120);
+    Form.SetClientHeight(80);
+    TCountingBoard* Board = NewBoard(&Form, 0, 0);
+    Board->SetCenterOnForm(false);
+    Form.Show();
+    ASSERT_TRUE(WaitForPaint(Board, 0));
+    EXPECT_TRUE(WaitUntil([&] { return Form.PaintedOnce(); })) << "a window whose board covers it is painted";
+}
+
 struct TPictureRectCase {
     const char* Name;
     bool Stretch, Center;
