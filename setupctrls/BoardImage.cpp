@@ -6,7 +6,7 @@
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
-#include "toolkit/Rounding.h"
+#include "toolkit/SysUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "setupctrls/BoardImage.h"
 #include "toolkit/Application.h"
 #include "toolkit/ComCtrls.h"
-#include "toolkit/Rounding.h"
+#include "toolkit/SysUtils.h"
 #include "toolkit/StdCtrls.h"
 
 void THelpForm::StartButtonClick(TObject*) {

@@ -4,7 +4,7 @@
 
 #include "setupctrls/RadioPanel.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/Rounding.h"
+#include "toolkit/SysUtils.h"
 
 namespace {
 bool Horizontal(TOrientationType O) { return O == otUp || O == otDown; }

@@ -1,6 +1,7 @@
 #pragma once
-// Strings, geometry and the exception classes that every layer above the toolkit uses.
+// Strings, rounding and the exception classes that every layer above the toolkit uses.
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -20,3 +21,18 @@ class EOutOfResources : public Exception { using Exception::Exception; };
 class EConvertError : public Exception { using Exception::Exception; };
 // A stored layout that cannot be read; the message names the line.
 class ELayoutError : public Exception { using Exception::Exception; };
+
+// Rounding to the nearest whole number with halves going to the even neighbour, the rule
+// for every size and place the program works out.
+// The result does not depend on the floating-point rounding mode: on the magnitude, floor,
+// the subtraction of the whole part and the test for evenness are all exact, and so is
+// adding 1 to a whole number below 2^52 (larger numbers have no fraction). Halves of
+// either sign go the same way, so -2.5 gives -2. Infinities and NaN come back as they are.
+inline double RoundHalfEven(double X) {
+    const double Magnitude = std::fabs(X);
+    const double Whole = std::floor(Magnitude);
+    const double Fraction = Magnitude - Whole;
+    double Result = Whole;
+    if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(Whole, 2.0) != 0.0)) Result = Whole + 1.0;
+    return std::copysign(Result, X);
+}

@@ -58,15 +58,22 @@ TEST_P(TCentring, FirstPaintRecordsTheStoredPlaceThenCentres) {
 INSTANTIATE_TEST_SUITE_P(Parents, TCentring, ::testing::ValuesIn(CentreCases),
                          [](const auto& Info) { return String(Info.param.Name); });
 
-TEST(BoardImage, LaterPaintsCentreAgainAndKeepTheStoredPlace) {
-    auto Form = ShownForm(900, 700);
-    auto* Panel = new TPanel(Form.get());
-    Panel->SetParent(Form.get());
-    Panel->SetBounds(0, 0, 800, 600);
-    TCountingBoard* Board = NewBoard(Panel, 134, 98);
-    ASSERT_TRUE(WaitForPaint(Board, 0));
-    Settle(Board);
+// A board at 134, 98 on an 800 x 600 panel of a shown form, painted and centred once.
+class TBoardOnAPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Panel->SetParent(Form.get());
+        Panel->SetBounds(0, 0, 800, 600);
+        Board = NewBoard(Panel, 134, 98);
+        ASSERT_TRUE(WaitForPaint(Board, 0));
+        Settle(Board);
+    }
+    std::unique_ptr<TForm> Form = ShownForm(900, 700);
+    TPanel* Panel = new TPanel(Form.get());
+    TCountingBoard* Board = nullptr;
+};
 
+TEST_F(TBoardOnAPanel, LaterPaintsCentreAgainAndKeepTheStoredPlace) {
     Panel->SetBounds(0, 0, 500, 400);
     Board->Invalidate();
     ASSERT_TRUE(WaitUntil([&] { return Board->Left() == 100 && Board->Top() == 107; }))
@@ -75,16 +82,8 @@ TEST(BoardImage, LaterPaintsCentreAgainAndKeepTheStoredPlace) {
     EXPECT_EQ(Board->DesignedT, 98);
 }
 
-TEST(BoardImage, AShowingParentsResizeCentresBeforeThePaintSoItPaintsOnce) {
-    auto Form = ShownForm(900, 700);
-    auto* Panel = new TPanel(Form.get());
-    Panel->SetParent(Form.get());
-    Panel->SetBounds(0, 0, 800, 600);
-    TCountingBoard* Board = NewBoard(Panel, 134, 98);
-    ASSERT_TRUE(WaitForPaint(Board, 0));
-    Settle(Board);
+TEST_F(TBoardOnAPanel, AParentsResizeAfterTheFirstPaintCentresBeforeThePaintSoItPaintsOnce) {
     const int Before = Board->Paints;
-
     Panel->SetBounds(0, 0, 500, 400);
     EXPECT_EQ(Board->Left(), 100) << "the board stands in the middle of the new size before any paint";
     EXPECT_EQ(Board->Top(), 107);

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/Rounding.h"
+#include "toolkit/SysUtils.h"
 
 namespace {
 
