@@ -34,15 +34,16 @@ void ShowHelp(QWidget* Main) {
     Layout->addWidget(Title);
     auto* Text = new QTextEdit;
     Text->setReadOnly(true);
-    Text->setHtml("<h2>ORDAN Kestrel-16A Settings Program</h2>"
-                  "<p>This program will help you configure the option jumpers and settings associated with this "
-                  "product. You should have the product in-hand when first using this program.</p>"
-                  "<p><b>Yellow circles</b> provide information on configuring jumpers and switches.</p>"
-                  "<p><b>Blue circles</b> are informational only. They provide information on standard and optional "
-                  "features of the product family.</p>"
-                  "<p><b>Red circles</b> handle calibration and types of configuration that require actually "
-                  "controlling the hardware device.</p>"
-                  "<p>Mouse over the highlight circles to see configuration or information popups.</p>");
+    Text->setHtml(
+        "<h2>ORDAN Kestrel-16A Settings Program</h2>"
+        "<p>This program will help you configure the option jumpers and settings associated with this "
+        "product. You should have the product in-hand when first using this program.</p>"
+        "<p><b>Yellow circles</b> provide information on configuring jumpers and switches.</p>"
+        "<p><b>Blue circles</b> are informational only. They provide information on standard and optional "
+        "features of the product family.</p>"
+        "<p><b>Red circles</b> handle calibration and types of configuration that require actually "
+        "controlling the hardware device.</p>"
+        "<p>Mouse over the highlight circles to see configuration or information popups.</p>");
     Layout->addWidget(Text);
     auto* Start = new QPushButton("Start");
     Start->setDefault(true);

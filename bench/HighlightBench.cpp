@@ -113,8 +113,8 @@ struct TShownMainWindow {
     }
     // Seconds from the pointer entering the highlight until its popup has painted.
     double EnterUntilPopupPainted() {
-        const QPoint On = WidgetOf(Main->BoardImage1)->mapToGlobal(
-            QPoint(Spot->Left() + Spot->Width() / 2, Spot->Top() + Spot->Height() / 2));
+        const QPoint On = WidgetOf(Main->BoardImage1)
+                              ->mapToGlobal(QPoint(Spot->Left() + Spot->Width() / 2, Spot->Top() + Spot->Height() / 2));
         TPaintWatch Watch;
         TPopupForm* Popup = Spot->PopupDialog();
         if (Popup) NativeClient(Popup)->installEventFilter(&Watch);

@@ -61,10 +61,9 @@ double StartBareWindow(const QImage& Decoded, bool DecodeInStart) {
     Picture->installEventFilter(&Watch);
 
     QEventLoop Loop;
-    auto Idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                 [&] {
-                                     if (Watch.Painted) Loop.quit();
-                                 });
+    auto Idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (Watch.Painted) Loop.quit();
+    });
     Window->showMaximized();
     Loop.exec();
     double Seconds = Clock.nsecsElapsed() / 1e9;

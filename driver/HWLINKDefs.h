@@ -68,8 +68,8 @@ inline constexpr uint32_t HW_WDG_REBOOT_REQUESTED = 0x08;  // EmergencyReboot wa
 
 // The entry points' types, in the order in which the binding looks them up.
 using TGetNumCards = int32_t (*)();
-using TQueryCardInfo = int32_t (*)(int32_t Card, uint16_t* VendorId, uint16_t* DeviceId, uint32_t* Serial,
-                                   int32_t* Bus, int32_t* Slot, char* Name, int32_t NameSize);
+using TQueryCardInfo = int32_t (*)(int32_t Card, uint16_t* VendorId, uint16_t* DeviceId, uint32_t* Serial, int32_t* Bus,
+                                   int32_t* Slot, char* Name, int32_t NameSize);
 using TQueryBARBase = int32_t (*)(int32_t Card, int32_t Bar, uint32_t* Base);
 using TWaitForIRQ = int32_t (*)(int32_t Card, int32_t TimeoutMs);
 using TCOSWaitForIRQ = int32_t (*)(int32_t Card, int32_t TimeoutMs, uint32_t* Inputs);

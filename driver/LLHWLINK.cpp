@@ -45,15 +45,13 @@ namespace {
 // dlsym hands back an object pointer; POSIX guarantees that it converts to the function
 // pointer it stands for.
 template <auto& Variable>
-constexpr TDriverEntry MakeEntry(const char* Name)
-{
-  using TPointer = std::remove_reference_t<decltype(Variable)>;
-  return {Name,
-          [](void* Address) { Variable = reinterpret_cast<TPointer>(Address); },
-          []() { return reinterpret_cast<void*>(Variable); }};
+constexpr TDriverEntry MakeEntry(const char* Name) {
+    using TPointer = std::remove_reference_t<decltype(Variable)>;
+    return {Name, [](void* Address) { Variable = reinterpret_cast<TPointer>(Address); },
+            []() { return reinterpret_cast<void*>(Variable); }};
 }
 
-} // namespace
+}  // namespace
 
 // The name is spelled once, so a variable cannot be looked up under another entry's name.
 #define DRIVER_ENTRY(Name) MakeEntry<Name>(#Name)
@@ -96,23 +94,21 @@ const std::array<TDriverEntry, DriverEntryCount> DriverEntries = {
 
 #undef DRIVER_ENTRY
 
-void BindDriverLibrary()
-{
-  if (DriverBound)
-    return;
-  // The handle is dropped on purpose: the library stays loaded until the program ends.
-  // A retry after a failed binding loads it again, which only raises the loader's count.
-  void* Library = dlopen(DriverLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (Library == nullptr) {
-    dlerror(); // the failure is not reported; drop the loader's pending message
-    return;
-  }
-  bool AllFound = true;
-  for (const TDriverEntry& Entry : DriverEntries) {
-    void* Address = dlsym(Library, Entry.Name);
-    Entry.Store(Address);
-    AllFound = AllFound && Address != nullptr;
-  }
-  dlerror();
-  DriverBound = AllFound;
+void BindDriverLibrary() {
+    if (DriverBound) return;
+    // The handle is dropped on purpose: the library stays loaded until the program ends.
+    // A retry after a failed binding loads it again, which only raises the loader's count.
+    void* Library = dlopen(DriverLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (Library == nullptr) {
+        dlerror();  // the failure is not reported; drop the loader's pending message
+        return;
+    }
+    bool AllFound = true;
+    for (const TDriverEntry& Entry : DriverEntries) {
+        void* Address = dlsym(Library, Entry.Name);
+        Entry.Store(Address);
+        AllFound = AllFound && Address != nullptr;
+    }
+    dlerror();
+    DriverBound = AllFound;
 }

@@ -59,9 +59,9 @@ void BindDriverLibrary();
 
 // An entry point's name and access to its variable, untyped, for the lookup loop.
 struct TDriverEntry {
-  const char* Name;
-  void (*Store)(void* Address);
-  void* (*Load)();
+    const char* Name;
+    void (*Store)(void* Address);
+    void* (*Load)();
 };
 
 inline constexpr std::size_t DriverEntryCount = 33;

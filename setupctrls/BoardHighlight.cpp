@@ -154,7 +154,8 @@ void TBoardHighlight::WalkHighlights(TWalkScope Scope, const std::function<void(
     if (!P || (Scope == wsBoardImageOnly && !ExactCast<TBoardImage>(P))) return;
     std::vector<std::unique_ptr<TComponentWatch>> Highlights;
     for (int I = 0; I < P->ControlCount(); ++I)
-        if (auto* H = ExactCast<TBoardHighlight>(P->Controls(I))) Highlights.push_back(std::make_unique<TComponentWatch>(H));
+        if (auto* H = ExactCast<TBoardHighlight>(P->Controls(I)))
+            Highlights.push_back(std::make_unique<TComponentWatch>(H));
     for (const auto& Watch : Highlights)
         if (Watch->Alive()) Action(static_cast<TBoardHighlight*>(Watch->Target()));
 }
@@ -168,7 +169,8 @@ void TBoardHighlight::WalkLinked(const std::function<void(TBoardHighlight*)>& Ac
 bool TBoardHighlight::ReadProperty(TReader& R, const TLayoutProperty& P) {
     const String& N = P.Name;
     if (N == "CreatePopup") SetCreatePopup(R.Boolean(P));
-    else if (N == "HighlightType") SetHighlightType(THighlightType(R.Enum(P, {"htOptions", "htSettings", "htCalibration"})));
+    else if (N == "HighlightType")
+        SetHighlightType(THighlightType(R.Enum(P, {"htOptions", "htSettings", "htCalibration"})));
     else if (N == "Title") SetTitle(R.Text(P));
     else if (N == "RadioPanel") R.Reference<TRadioPanel>(P, [this](TRadioPanel* Panel) { SetRadioPanel(Panel); });
     else if (N == "Caption") return false;  // the caption follows the title

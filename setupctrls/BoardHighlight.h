@@ -129,7 +129,6 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-
     // The popup of this spot (this highlight's or a linked one's) is on screen and pinned.
     bool Pinned();
     // Tells assistive technology that this spot may have been pinned or unpinned.

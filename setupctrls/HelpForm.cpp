@@ -21,9 +21,10 @@ void THelpForm::StartButtonClick(TObject*) {
 
 String HelpText(const THelpTextOptions& O) {
     const String CRLF = "\r\n";
-    String S = R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}})"
-               R"({\colortbl\red64\green64\blue64;\red255\green255\blue64;\red64\green64\blue255;\red255\green64\blue64;})"
-               R"(\viewkind4\uc1\pard\f0\cf0)";
+    String S =
+        R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}})"
+        R"({\colortbl\red64\green64\blue64;\red255\green255\blue64;\red64\green64\blue255;\red255\green64\blue64;})"
+        R"(\viewkind4\uc1\pard\f0\cf0)";
     S += CRLF + R"(\fs32 {\b )";
     S += O.CompanyName + " " + O.CardName;
     if (O.bSeries) S += " Series";
@@ -33,12 +34,14 @@ String HelpText(const THelpTextOptions& O) {
     S += CRLF + R"(\par\par {\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.)";
     S += CRLF + R"(\par\par {\cf2\fs24\b Blue circles} are informational only. They provide information on standard )"
                 R"(and optional features of the product family.)";
-    S += CRLF + R"(\par\par {\cf3\fs24\b Red circles} handle calibration and types of configuration that require )"
-                R"(actually controlling the hardware device. Run this settings program again once the card is installed. )";
+    S += CRLF +
+         R"(\par\par {\cf3\fs24\b Red circles} handle calibration and types of configuration that require )"
+         R"(actually controlling the hardware device. Run this settings program again once the card is installed. )";
     S += R"(Repeat the {\cf1 setup circles} (using the same settings) to configure this program, then perform the )"
          R"({\cf3 calibration circles}.)";
-    S += CRLF + R"(\par\par Mouse over the highlight circles to see configuration or information popups for {\cf1 setup}, )"
-                R"({\cf2 features}, and {\cf3 calibration}. Click a highlight circle to make its popup remain on-screen. )";
+    S += CRLF +
+         R"(\par\par Mouse over the highlight circles to see configuration or information popups for {\cf1 setup}, )"
+         R"({\cf2 features}, and {\cf3 calibration}. Click a highlight circle to make its popup remain on-screen. )";
     S += "You can have all or as many of these popups onscreen at the same time as you desire.";
     if (O.MultiPort) {
         S += CRLF + R"(\par\par {\fs32\b Note:} Make sure to set the jumpers for each option group \emdash  the )"

@@ -9,14 +9,9 @@
 
 void TBoardHighlight::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-        case CM_MOUSEENTER:
-            MouseEntered(Message.WParam);
-            break;
-        case CM_MOUSELEAVE:
-            MouseLeft(Message.WParam);
-            break;
-        default:
-            break;
+        case CM_MOUSEENTER: MouseEntered(Message.WParam); break;
+        case CM_MOUSELEAVE: MouseLeft(Message.WParam); break;
+        default: break;
     }
     TGraphicControl::WndProc(Message);
 }

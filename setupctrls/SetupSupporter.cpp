@@ -206,7 +206,8 @@ bool TSetupSupporter::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "bSeries") SetbSeries(R.Boolean(P));
     else if (N == "OnBeginCalib") R.Method(P, [this](TNotifyEvent E) { SetOnBeginCalib(std::move(E)); });
     else if (N == "OnGetCardString") R.Event<TPCIEvent>(P, [this](TPCIEvent E) { OnGetCardString = std::move(E); });
-    else if (N == "OnGetCalibString") R.Event<TCalibEvent>(P, [this](TCalibEvent E) { OnGetCalibString = std::move(E); });
+    else if (N == "OnGetCalibString")
+        R.Event<TCalibEvent>(P, [this](TCalibEvent E) { OnGetCalibString = std::move(E); });
     else if (N == "OnStopButtonClick") R.Method(P, [this](TNotifyEvent E) { OnStopButtonClick = std::move(E); });
     else if (N == "OnStartButtonClick") R.Method(P, [this](TNotifyEvent E) { OnStartButtonClick = std::move(E); });
     else return TComponent::ReadProperty(R, P);

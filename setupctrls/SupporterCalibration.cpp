@@ -14,7 +14,8 @@ constexpr int ReadoutTabStop = 50;  // dialog units
 template <class T>
 T* Held(T** Variable, uint8_t ID, const char* What) {
     if (!*Variable)
-        throw EInvalidOperation("The " + String(What) + " of calibration readout " + std::to_string(ID) + " is missing");
+        throw EInvalidOperation("The " + String(What) + " of calibration readout " + std::to_string(ID) +
+                                " is missing");
     return *Variable;
 }
 
@@ -82,7 +83,8 @@ void TSetupSupporter::CalibrationPass() {
     if (!OnGetCalibString) {
         SetEnabled(false);
         Application->MessageBox("Error: calibration begun, but OnGetCalibString isn't assigned.",
-                                "OnGetCalibString Not Assigned", MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+                                "OnGetCalibString Not Assigned",
+                                MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
         StopCalib(this);
         return;
     }

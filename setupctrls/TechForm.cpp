@@ -6,8 +6,7 @@ String TechText(const String& CompanyName, const String& CallHow) {
     return "There are several ways to get technical support. First and fastest is to skim the relevant sections of "
            "the manual. However, some questions require personal assistance, and " +
            CompanyName + " stands ready to provide that help. Go to " + MakerWebSite +
-           " and chat online, or you can call us " + CallHow + " for any of your product questions." +
-           "\r\n\r\n" +
+           " and chat online, or you can call us " + CallHow + " for any of your product questions." + "\r\n\r\n" +
            "In order to provide the best and fastest support possible, we ask that you be at your computer when you "
            "call, and have the " +
            CompanyName + " product manual and Software Master CD at hand.";

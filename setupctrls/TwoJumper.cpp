@@ -112,9 +112,18 @@ void TTwoJumper::Turn(int MW, int MH) {
             int TX = X, TY = Y;
             switch (FOrientation) {
                 case otUp: break;
-                case otDown: TX = MW - 1 - X; TY = MH - 1 - Y; break;
-                case otLeft: TX = Y; TY = MW - 1 - X; break;
-                case otRight: TX = MH - 1 - Y; TY = X; break;
+                case otDown:
+                    TX = MW - 1 - X;
+                    TY = MH - 1 - Y;
+                    break;
+                case otLeft:
+                    TX = Y;
+                    TY = MW - 1 - X;
+                    break;
+                case otRight:
+                    TX = MH - 1 - Y;
+                    TY = X;
+                    break;
             }
             std::memcpy(FRotateBuf->ScanLine(TY) + TX * 4, From + X * 4, 4);
         }

@@ -12,11 +12,11 @@
 class TControl;
 
 enum TAccessibleRole {
-    arClient,        // an area that only holds other controls
-    arWindow,        // a program's main window
-    arDialog,        // any other top-level window
-    arPanel,         // a container that groups controls
-    arLabel,         // text that names or explains something
+    arClient,  // an area that only holds other controls
+    arWindow,  // a program's main window
+    arDialog,  // any other top-level window
+    arPanel,   // a container that groups controls
+    arLabel,   // text that names or explains something
     arImage,
     arButton,
     arToggleButton,  // a button that stays on or off; checked while on

@@ -118,7 +118,8 @@ QRect TControlAccessible::rect() const {
     if (!isValid()) return {};
     QWidget* W = NativeClient(FControl->Parent());
     if (!W) return {};
-    return QRect(W->mapToGlobal(QPoint(FControl->Left(), FControl->Top())), QSize(FControl->Width(), FControl->Height()));
+    return QRect(W->mapToGlobal(QPoint(FControl->Left(), FControl->Top())),
+                 QSize(FControl->Width(), FControl->Height()));
 }
 
 QAccessible::Role TControlAccessible::role() const {
@@ -143,7 +144,9 @@ void* TControlAccessible::interface_cast(QAccessible::InterfaceType Type) {
     return nullptr;
 }
 
-QStringList TControlAccessible::actionNames() const { return isValid() ? ActionNames(Describe(FControl)) : QStringList(); }
+QStringList TControlAccessible::actionNames() const {
+    return isValid() ? ActionNames(Describe(FControl)) : QStringList();
+}
 
 void TControlAccessible::doAction(const QString& Name) {
     if (!isValid()) return;

@@ -88,7 +88,8 @@ int TWidgetAccessible::indexOfChild(const QAccessibleInterface* Child) const {
     if (!ListsControls()) return QAccessibleWidget::indexOfChild(Child);
     TWinControl* C = Control();
     if (!C || !Child) return -1;
-    if (auto* Windowless = dynamic_cast<const TControlAccessible*>(Child)) return C->IndexOfControl(Windowless->Control());
+    if (auto* Windowless = dynamic_cast<const TControlAccessible*>(Child))
+        return C->IndexOfControl(Windowless->Control());
     for (int I = 0; I < C->ControlCount(); ++I)
         if (auto* W = dynamic_cast<TWinControl*>(C->Controls(I)); W && NativeWidget(W) == Child->object()) return I;
     return -1;

@@ -101,7 +101,8 @@ TRect PixelsCovered(const TPixelMap& Map, const TRect& R) {
 }
 
 TRect TCanvas::PixelRect(const TRect& R) const {
-    return PixelsCovered(FPixels, Rect(R.Left + FOrigin.X, R.Top + FOrigin.Y, R.Right + FOrigin.X, R.Bottom + FOrigin.Y));
+    return PixelsCovered(FPixels,
+                         Rect(R.Left + FOrigin.X, R.Top + FOrigin.Y, R.Right + FOrigin.X, R.Bottom + FOrigin.Y));
 }
 
 const QImage* TNativeCanvas::Readable(int& X0, int& Y0) {
@@ -195,8 +196,7 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
         QFont F = ToQFont(Font);
         QFontMetrics M(F);
         QString S = QString::fromStdString(Text);
-        if (Brush.Style != bsClear)
-            P.fillRect(QRect(X, Y, M.horizontalAdvance(S), M.height()), ToQColor(Brush.Color));
+        if (Brush.Style != bsClear) P.fillRect(QRect(X, Y, M.horizontalAdvance(S), M.height()), ToQColor(Brush.Color));
         P.setFont(F);
         P.setPen(ToQColor(Font.Color));
         P.drawText(X, Y + M.ascent(), S);

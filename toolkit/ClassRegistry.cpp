@@ -17,8 +17,8 @@ std::pair<const String, TComponentFactory> ClassEntry(const char* ClassName) {
 
 std::map<String, TComponentFactory>& ClassRegistry() {
     static std::map<String, TComponentFactory> Registry{
-        ClassEntry<TButton>("TButton"),     ClassEntry<TLabel>("TLabel"),     ClassEntry<TListBox>("TListBox"),
-        ClassEntry<TMainMenu>("TMainMenu"), ClassEntry<TMemo>("TMemo"),       ClassEntry<TMenuItem>("TMenuItem"),
+        ClassEntry<TButton>("TButton"),     ClassEntry<TLabel>("TLabel"),         ClassEntry<TListBox>("TListBox"),
+        ClassEntry<TMainMenu>("TMainMenu"), ClassEntry<TMemo>("TMemo"),           ClassEntry<TMenuItem>("TMenuItem"),
         ClassEntry<TPanel>("TPanel"),       ClassEntry<TPopupMenu>("TPopupMenu"),
     };
     return Registry;

@@ -85,8 +85,7 @@ void TComponent::SetName(const String& Value) {
         throw EInvalidOperation("Component name \"" + Value + "\" is not a valid identifier");
     if (FOwner && !Value.empty()) {
         TComponent* Other = FOwner->FindComponent(Value);
-        if (Other && Other != this)
-            throw EInvalidOperation("A component named " + Value + " already exists");
+        if (Other && Other != this) throw EInvalidOperation("A component named " + Value + " already exists");
     }
     FName = Value;
 }

@@ -28,7 +28,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     RecordAnchorRef();
 }
 
-void TControl::SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight) { ApplyBounds(ALeft, ATop, AWidth, AHeight); }
+void TControl::SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight) {
+    ApplyBounds(ALeft, ATop, AWidth, AHeight);
+}
 
 void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FAutoSize && !IsLoading()) {
@@ -102,9 +104,10 @@ void TControl::SetConstraints(const TSizeConstraints& Value) {
     if (FConstraints == Value) return;
     for (int V : {Value.MinWidth, Value.MinHeight, Value.MaxWidth, Value.MaxHeight})
         if (V < 0 || V > MaxExtent)
-            throw EInvalidOperation("A size limit must lie between 0 and " + std::to_string(MaxExtent) + " pixels, not " +
-                                    std::to_string(V));
-    if ((Value.MaxWidth > 0 && Value.MaxWidth < Value.MinWidth) || (Value.MaxHeight > 0 && Value.MaxHeight < Value.MinHeight))
+            throw EInvalidOperation("A size limit must lie between 0 and " + std::to_string(MaxExtent) +
+                                    " pixels, not " + std::to_string(V));
+    if ((Value.MaxWidth > 0 && Value.MaxWidth < Value.MinWidth) ||
+        (Value.MaxHeight > 0 && Value.MaxHeight < Value.MinHeight))
         throw EInvalidOperation("A maximum size must not lie below the minimum");
     FConstraints = Value;
     SetBounds(FLeft, FTop, FWidth, FHeight);
@@ -292,28 +295,19 @@ void TControl::WndProc(TMessage& Message) {
             if (WasPressed && ClientRect().Contains(P)) Click();
             break;
         }
-        case WM_LBUTTONDBLCLK:
-            DblClick();
-            break;
+        case WM_LBUTTONDBLCLK: DblClick(); break;
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            MouseDown(Message.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle, Shift, P.X, P.Y);
-            break;
+        case WM_MBUTTONDOWN: MouseDown(Message.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle, Shift, P.X, P.Y); break;
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            MouseUp(Message.Msg == WM_RBUTTONUP ? mbRight : mbMiddle, Shift, P.X, P.Y);
-            break;
-        case WM_MOUSEMOVE:
-            MouseMove(Shift, P.X, P.Y);
-            break;
+        case WM_MBUTTONUP: MouseUp(Message.Msg == WM_RBUTTONUP ? mbRight : mbMiddle, Shift, P.X, P.Y); break;
+        case WM_MOUSEMOVE: MouseMove(Shift, P.X, P.Y); break;
         case CM_MOUSEENTER:
             if (OnMouseEnter) OnMouseEnter(this);
             break;
         case CM_MOUSELEAVE:
             if (OnMouseLeave) OnMouseLeave(this);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -373,8 +367,10 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "Hint") SetHint(R.Text(P));
     else if (N == "Color") SetColor(R.Color(P));
     else if (N == "Anchors") SetAnchors(R.SetOf(P, {"akLeft", "akTop", "akRight", "akBottom"}));
-    else if (N == "Align") SetAlign(TAlign(R.Enum(P, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})));
-    else if (N == "Cursor") SetCursor(TCursor(R.Enum(P, {"crDefault", "crArrow", "crHandPoint", "crCross", "crIBeam", "crSizeAll"})));
+    else if (N == "Align")
+        SetAlign(TAlign(R.Enum(P, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})));
+    else if (N == "Cursor")
+        SetCursor(TCursor(R.Enum(P, {"crDefault", "crArrow", "crHandPoint", "crCross", "crIBeam", "crSizeAll"})));
     else if (N == "Font.Name" || N == "Font.Height" || N == "Font.Color" || N == "Font.Style" || N == "Font.Charset") {
         TFont F = FFont;
         if (N == "Font.Name") F.Name = R.Text(P);
@@ -398,7 +394,8 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "ParentShowHint") SetParentShowHint(R.Boolean(P));
     else if (N == "PopupMenu") R.Reference<TPopupMenu>(P, [this](TPopupMenu* M) { SetPopupMenu(M); });
     else if (N == "BiDiMode")
-        SetBiDiMode(TBiDiMode(R.Enum(P, {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})));
+        SetBiDiMode(TBiDiMode(
+            R.Enum(P, {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})));
     else if (N == "ParentBiDiMode") SetParentBiDiMode(R.Boolean(P));
     else if (N == "ParentFont") SetParentFont(R.Boolean(P));
     else if (N == "Ctl3D") SetCtl3D(R.Boolean(P));

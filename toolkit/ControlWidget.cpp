@@ -209,7 +209,6 @@ void TControlWidget::contextMenuEvent(QContextMenuEvent* Event) {
     if (!Menu) Event->ignore();
 }
 
-
 void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     SafeCall([&] {
         if (!FControl) return;
@@ -347,7 +346,8 @@ TShiftState KeyShift(Qt::KeyboardModifiers M) {
 void TControlWidget::keyPressEvent(QKeyEvent* Event) {
     const int Key = VirtualKey(Event->key());
     bool Used = false;
-    if (FControl && Key) SafeCall([&] { Used = FControl->Perform(WM_KEYDOWN, Key, KeyShift(Event->modifiers())) != 0; });
+    if (FControl && Key)
+        SafeCall([&] { Used = FControl->Perform(WM_KEYDOWN, Key, KeyShift(Event->modifiers())) != 0; });
     // What the control did not use goes on to the window (Enter and Esc to its buttons).
     if (!Used) QWidget::keyPressEvent(Event);
 }
@@ -381,7 +381,8 @@ bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
             case QEvent::ContextMenu:
                 // Only the control's own menu: a text box keeps its editing menu otherwise.
                 if (TPopupMenu* Menu = FControl->PopupMenu()) {
-                    SafeCall([&] { OpenContextMenu(Menu, FControl, static_cast<QContextMenuEvent*>(Event)->globalPos()); });
+                    SafeCall(
+                        [&] { OpenContextMenu(Menu, FControl, static_cast<QContextMenuEvent*>(Event)->globalPos()); });
                     return true;
                 }
                 break;
@@ -390,11 +391,12 @@ bool TNativeEventFilter::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     if (FControl) {
-        if (Event->type() == QEvent::Enter) SafeCall([&] {
-            QPointer<QObject> Self(this);
-            if (auto* W = qobject_cast<QWidget*>(Watched)) LeaveParentsWindowlessChild(W);
-            if (Self && FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
-        });
+        if (Event->type() == QEvent::Enter)
+            SafeCall([&] {
+                QPointer<QObject> Self(this);
+                if (auto* W = qobject_cast<QWidget*>(Watched)) LeaveParentsWindowlessChild(W);
+                if (Self && FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+            });
         else if (Event->type() == QEvent::Leave) SafeCall([&] { FControl->Perform(CM_MOUSELEAVE, 0, 0); });
     }
     return QObject::eventFilter(Watched, Event);

@@ -80,7 +80,11 @@ public:
     // another; switching it on (outside loading) asks at once.
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
-    virtual bool CanAutoSize(int& NewWidth, int& NewHeight) { (void)NewWidth; (void)NewHeight; return false; }
+    virtual bool CanAutoSize(int& NewWidth, int& NewHeight) {
+        (void)NewWidth;
+        (void)NewHeight;
+        return false;
+    }
     void AdjustSize();
     void Loaded() override;
     const String& Caption() const { return FCaption; }

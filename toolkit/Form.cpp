@@ -310,8 +310,12 @@ void TForm::UpdateFlags() {
     switch (FBorderStyle) {
         case bsNone: Flags |= Qt::FramelessWindowHint; break;
         case bsToolWindow:
-        case bsSizeToolWin: Flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint; break;
-        case bsDialog: Flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint; break;
+        case bsSizeToolWin:
+            Flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+            break;
+        case bsDialog:
+            Flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+            break;
         default: break;
     }
     if (FFormStyle == fsStayOnTop) Flags |= Qt::WindowStaysOnTopHint;
@@ -319,8 +323,7 @@ void TForm::UpdateFlags() {
     Frame->setWindowFlags(Flags);
     if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
         Frame->setFixedSize(Frame->size());
-    else
-        ApplyMinSize();
+    else ApplyMinSize();
     if (WasVisible) Frame->show();
 }
 
@@ -539,10 +542,12 @@ bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (N == "Height") SetBounds(FLeft, FTop, FWidth, R.Integer(P));
     else if (N == "WindowState") SetWindowState(TWindowState(R.Enum(P, {"wsNormal", "wsMinimized", "wsMaximized"})));
     else if (N == "BorderStyle")
-        SetBorderStyle(TFormBorderStyle(R.Enum(P, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})));
+        SetBorderStyle(TFormBorderStyle(
+            R.Enum(P, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})));
     else if (N == "FormStyle") SetFormStyle(TFormStyle(R.Enum(P, {"fsNormal", "fsStayOnTop"})));
     else if (N == "Position")
-        SetPosition(TPosition(R.Enum(P, {"poDesigned", "poDefault", "poDefaultPosOnly", "poScreenCenter", "poMainFormCenter"})));
+        SetPosition(TPosition(
+            R.Enum(P, {"poDesigned", "poDefault", "poDefaultPosOnly", "poScreenCenter", "poMainFormCenter"})));
     else if (N == "Menu") R.Reference<TMainMenu>(P, [this](TMainMenu* M) { SetMenu(M); });
     else if (N == "OnCreate") R.Method(P, [this](TNotifyEvent E) { OnCreate = std::move(E); });
     else if (N == "OnActivate") R.Method(P, [this](TNotifyEvent E) { OnActivate = std::move(E); });

@@ -54,7 +54,11 @@ TBitmap::TBitmap(int Width, int Height) : TBitmap() { SetSize(Width, Height); }
 TBitmap::~TBitmap() { FCanvas.EndDrawing(); }
 
 TBitmap::TBitmap(const TBitmap& Other)
-    : TGraphic(), FImage(std::make_unique<TNativeImage>()), FWidth(Other.FWidth), FHeight(Other.FHeight), FPixels(Other.FPixels) {
+    : TGraphic(),
+      FImage(std::make_unique<TNativeImage>()),
+      FWidth(Other.FWidth),
+      FHeight(Other.FHeight),
+      FPixels(Other.FPixels) {
     *FImage = Other.Image().copy();
     FTransparent = Other.FTransparent;
     FCanvas.Bind(FImage.get(), {0, 0}, Bounds(0, 0, FWidth, FHeight), FPixels);
@@ -142,8 +146,7 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& R) const { Canvas.DrawImage(R, 
 
 TJpegImage::TJpegImage() : FImage(std::make_unique<TNativeImage>()) {}
 TJpegImage::~TJpegImage() = default;
-TJpegImage::TJpegImage(const TJpegImage& Other)
-    : TGraphic(), FImage(std::make_unique<TNativeImage>(*Other.FImage)) {
+TJpegImage::TJpegImage(const TJpegImage& Other) : TGraphic(), FImage(std::make_unique<TNativeImage>(*Other.FImage)) {
     FTransparent = Other.FTransparent;
 }
 
@@ -152,8 +155,9 @@ void TJpegImage::LoadFromBytes(std::span<const uint8_t> Data) {
     // The decoded rows become the image's own, without a copy: blue, green, red and an
     // opaque fourth byte are what a 32-bit image holds.
     auto* Rows = new std::vector<uint8_t>(std::move(D.Pixels));
-    QImage Img(Rows->data(), D.Width, D.Height, qsizetype(D.Width) * 4, QImage::Format_RGB32,
-               [](void* Info) { delete static_cast<std::vector<uint8_t>*>(Info); }, Rows);
+    QImage Img(
+        Rows->data(), D.Width, D.Height, qsizetype(D.Width) * 4, QImage::Format_RGB32,
+        [](void* Info) { delete static_cast<std::vector<uint8_t>*>(Info); }, Rows);
     if (Img.isNull()) {
         delete Rows;
         throw EOutOfResources("Not enough memory for the JPEG image");
@@ -192,7 +196,8 @@ void TPicture::LoadFromBytes(std::span<const uint8_t> Data) {
             throw EInvalidGraphic("Bitmap image is not valid");
         Img = Img.convertToFormat(QImage::Format_RGB32);
         TBitmap Bmp(Img.width(), Img.height());
-        for (int Y = 0; Y < Img.height(); ++Y) std::memcpy(Bmp.ScanLine(Y), Img.constScanLine(Y), size_t(Img.width()) * 4);
+        for (int Y = 0; Y < Img.height(); ++Y)
+            std::memcpy(Bmp.ScanLine(Y), Img.constScanLine(Y), size_t(Img.width()) * 4);
         SetGraphic(&Bmp);
         return;
     }

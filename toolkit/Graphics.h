@@ -20,8 +20,12 @@ using TFontStyles = unsigned;
 
 // How TextRect places text in its rectangle.
 enum TTextFormatFlag : unsigned {
-    tfLeft = 0, tfCenter = 1, tfRight = 2,
-    tfTop = 0, tfVerticalCenter = 4, tfBottom = 8,
+    tfLeft = 0,
+    tfCenter = 1,
+    tfRight = 2,
+    tfTop = 0,
+    tfVerticalCenter = 4,
+    tfBottom = 8,
     tfWordBreak = 16,
     tfShowPrefix = 32,  // "&" underlines the next letter, "&&" is one "&"
 };

@@ -54,15 +54,14 @@ TJpegSession& SessionOf(j_common_ptr Common) {
 // warns about leaves a whole picture and is tolerated.
 void OnLibraryMessage(j_common_ptr Common, int Level) {
     const int Code = Common->err->msg_code;
-    if (Level < 0 && (Code == JWRN_JPEG_EOF || Code == JWRN_HIT_MARKER))
-        EscapeWithLibraryMessage(Common);
+    if (Level < 0 && (Code == JWRN_JPEG_EOF || Code == JWRN_HIT_MARKER)) EscapeWithLibraryMessage(Common);
 }
 
 void OnProgress(j_common_ptr Common) {
     TJpegSession& Session = SessionOf(Common);
     if (Session.Info.input_scan_number > MaxScans) {
-        std::snprintf(Session.Message, sizeof Session.Message,
-                      "Too many scans in progressive image (more than %d)", MaxScans);
+        std::snprintf(Session.Message, sizeof Session.Message, "Too many scans in progressive image (more than %d)",
+                      MaxScans);
         std::longjmp(Session.Escape, 1);
     }
 }
@@ -71,8 +70,7 @@ void OnProgress(j_common_ptr Common) {
 // with Session.Message set when the library gave up; they hold no C++ objects of their own.
 
 bool ReadHeader(TJpegSession& Session, const uint8_t* Data, std::size_t Size) {
-    if (setjmp(Session.Escape))
-        return false;
+    if (setjmp(Session.Escape)) return false;
     jpeg_create_decompress(&Session.Info);
     Session.Info.mem->max_memory_to_use = MaxLibraryMemory;
     Session.Info.progress = &Session.Progress;
@@ -84,47 +82,40 @@ bool ReadHeader(TJpegSession& Session, const uint8_t* Data, std::size_t Size) {
 // Rows are allocated as they arrive, so that a forged header claiming a large picture over
 // a few bytes of data fails before the whole buffer has been committed.
 bool ReadPixels(TJpegSession& Session, std::vector<uint8_t>& Pixels) {
-    if (setjmp(Session.Escape))
-        return false;
+    if (setjmp(Session.Escape)) return false;
     jpeg_decompress_struct& Info = Session.Info;
     // Unlike the BGRX layout, whose fourth byte the library leaves undefined, BGRA sets it
     // to 0xFF: the opaque fourth byte that 32-bit bitmap rows carry.
     Info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&Info);
     if (Info.output_components != BytesPerPixel) {
-        std::snprintf(Session.Message, sizeof Session.Message,
-                      "Unexpected output of %d components", Info.output_components);
+        std::snprintf(Session.Message, sizeof Session.Message, "Unexpected output of %d components",
+                      Info.output_components);
         return false;
     }
     const std::size_t Stride = std::size_t(Info.output_width) * BytesPerPixel;
     JDIMENSION RowsAllocated = 0;
     while (Info.output_scanline < Info.output_height) {
         if (Info.output_scanline == RowsAllocated) {
-            RowsAllocated = std::min<JDIMENSION>(Info.output_height,
-                                                 std::max<JDIMENSION>(64, RowsAllocated * 2));
+            RowsAllocated = std::min<JDIMENSION>(Info.output_height, std::max<JDIMENSION>(64, RowsAllocated * 2));
             Pixels.resize(RowsAllocated * Stride);
         }
         constexpr int Batch = 16;
         JSAMPROW Rows[Batch];
-        const JDIMENSION Count =
-            std::min<JDIMENSION>(Batch, RowsAllocated - Info.output_scanline);
-        for (JDIMENSION Row = 0; Row < Count; ++Row)
-            Rows[Row] = Pixels.data() + (Info.output_scanline + Row) * Stride;
+        const JDIMENSION Count = std::min<JDIMENSION>(Batch, RowsAllocated - Info.output_scanline);
+        for (JDIMENSION Row = 0; Row < Count; ++Row) Rows[Row] = Pixels.data() + (Info.output_scanline + Row) * Stride;
         jpeg_read_scanlines(&Info, Rows, Count);
     }
     jpeg_finish_decompress(&Info);
     return true;
 }
 
-[[noreturn]] void Fail(const char* Reason) {
-    throw EInvalidGraphic(String("JPEG error: ") + Reason);
-}
+[[noreturn]] void Fail(const char* Reason) { throw EInvalidGraphic(String("JPEG error: ") + Reason); }
 
 }  // namespace
 
 TDecodedJpeg DecodeJpeg(const uint8_t* Data, std::size_t Size) {
-    if (Data == nullptr || Size == 0)
-        Fail("Empty input");
+    if (Data == nullptr || Size == 0) Fail("Empty input");
 
     TJpegSession Session{};
     Session.Info.err = jpeg_std_error(&Session.Errors);
@@ -137,14 +128,12 @@ TDecodedJpeg DecodeJpeg(const uint8_t* Data, std::size_t Size) {
         ~TDestroyer() { jpeg_destroy_decompress(Info); }
     } Destroyer{&Session.Info};
 
-    if (!ReadHeader(Session, Data, Size))
-        Fail(Session.Message);
+    if (!ReadHeader(Session, Data, Size)) Fail(Session.Message);
 
     const jpeg_decompress_struct& Info = Session.Info;
     // Turning ink into screen colours needs the printer's profile; without it the colours
     // would be wrong, and a picture for the screen is never stored as CMYK.
-    if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK)
-        Fail("CMYK images are not supported");
+    if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) Fail("CMYK images are not supported");
     if (Info.image_width > MaxSide || Info.image_height > MaxSide ||
         uint64_t(Info.image_width) * Info.image_height > MaxPixels) {
         char Reason[128];
@@ -157,8 +146,7 @@ TDecodedJpeg DecodeJpeg(const uint8_t* Data, std::size_t Size) {
     }
 
     TDecodedJpeg Result;
-    if (!ReadPixels(Session, Result.Pixels))
-        Fail(Session.Message);
+    if (!ReadPixels(Session, Result.Pixels)) Fail(Session.Message);
     Result.Width = int(Info.output_width);
     Result.Height = int(Info.output_height);
     return Result;

@@ -29,8 +29,7 @@ bool IsNameChar(char C) { return IsNameStart(C) || IsDigit(C); }
 
 char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
 
-String LowerAscii(std::string_view S)
-{
+String LowerAscii(std::string_view S) {
     String Out(S);
     for (char& C : Out) C = LowerAscii(C);
     return Out;
@@ -40,13 +39,11 @@ String LowerAscii(std::string_view S)
 // the token alone says what is wrong with it.
 class TLayoutLexer {
 public:
-    explicit TLayoutLexer(std::string_view Text) : FText(Text)
-    {
+    explicit TLayoutLexer(std::string_view Text) : FText(Text) {
         if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;  // editors may add a byte order mark
     }
 
-    const TToken& Peek()
-    {
+    const TToken& Peek() {
         if (!FHasPeeked) {
             FPeeked = Scan();
             FHasPeeked = true;
@@ -54,8 +51,7 @@ public:
         return FPeeked;
     }
 
-    TToken Next()
-    {
+    TToken Next() {
         Peek();
         FHasPeeked = false;
         return std::move(FPeeked);
@@ -78,8 +74,7 @@ private:
     bool FHasPeeked = false;
 };
 
-void TLayoutLexer::SkipBlanks(bool& CrossedLine)
-{
+void TLayoutLexer::SkipBlanks(bool& CrossedLine) {
     while (!AtEnd()) {
         const char C = FText[FPos];
         if (C == '\n') {
@@ -96,8 +91,7 @@ void TLayoutLexer::SkipBlanks(bool& CrossedLine)
     }
 }
 
-TToken TLayoutLexer::Scan()
-{
+TToken TLayoutLexer::Scan() {
     bool CrossedLine = false;
     SkipBlanks(CrossedLine);
     TToken T;
@@ -128,8 +122,7 @@ TToken TLayoutLexer::Scan()
     return T;
 }
 
-void TLayoutLexer::ScanName(TToken& T)
-{
+void TLayoutLexer::ScanName(TToken& T) {
     const size_t Start = FPos;
     for (;;) {
         while (!AtEnd() && IsNameChar(FText[FPos])) ++FPos;
@@ -140,8 +133,7 @@ void TLayoutLexer::ScanName(TToken& T)
     T.Text = String(FText.substr(Start, FPos - Start));
 }
 
-void TLayoutLexer::ScanNumber(TToken& T)
-{
+void TLayoutLexer::ScanNumber(TToken& T) {
     const size_t Start = FPos;
     const bool Negative = FText[FPos] == '-';
     if (FText[FPos] == '-' || FText[FPos] == '+') ++FPos;
@@ -189,15 +181,13 @@ void TLayoutLexer::ScanNumber(TToken& T)
         return;
     }
     const uint64_t Limit = uint64_t(std::numeric_limits<int64_t>::max()) + (Negative ? 1 : 0);
-    if (Overflow || Magnitude > Limit)
-        Fail(FLine, "expected an integer that fits in 64 bits, found '" + Written + "'");
+    if (Overflow || Magnitude > Limit) Fail(FLine, "expected an integer that fits in 64 bits, found '" + Written + "'");
     T.Kind = TTokenKind::Integer;
     T.Integer = static_cast<int64_t>(Negative ? 0 - Magnitude : Magnitude);
 }
 
 // Quoted pieces and #codes written without space between them form one string.
-void TLayoutLexer::ScanString(TToken& T)
-{
+void TLayoutLexer::ScanString(TToken& T) {
     const int StartLine = FLine;
     String Out;
     for (;;) {
@@ -249,8 +239,7 @@ private:
     TLayoutLexer FLexer;
 };
 
-bool IsWord(const TToken& T, std::string_view Keyword)
-{
+bool IsWord(const TToken& T, std::string_view Keyword) {
     if (T.Kind != TTokenKind::Name || T.Text.size() != Keyword.size()) return false;
     for (size_t I = 0; I < Keyword.size(); ++I)
         if (LowerAscii(T.Text[I]) != Keyword[I]) return false;
@@ -264,8 +253,7 @@ bool IsPlainName(const TToken& T) { return T.Kind == TTokenKind::Name && !IsWord
 
 bool IsSimpleName(const TToken& T) { return IsPlainName(T) && T.Text.find('.') == String::npos; }
 
-TLayoutObject TLayoutReader::ReadRoot()
-{
+TLayoutObject TLayoutReader::ReadRoot() {
     if (!IsWord(FLexer.Peek(), "object")) Fail(FLexer.Peek().Line, "expected 'object' at the start of the layout");
     TLayoutObject Root;
     ReadObject(Root, 1);
@@ -274,8 +262,7 @@ TLayoutObject TLayoutReader::ReadRoot()
     return Root;
 }
 
-void TLayoutReader::ReadObject(TLayoutObject& Object, int Depth)
-{
+void TLayoutReader::ReadObject(TLayoutObject& Object, int Depth) {
     Object.Line = FLexer.Next().Line;
     const int Line = Object.Line;
     if (Depth > LayoutMaxDepth)
@@ -283,8 +270,7 @@ void TLayoutReader::ReadObject(TLayoutObject& Object, int Depth)
     // The header stays on one line so that a broken header is reported where it is.
     if (EndsLine() || !IsSimpleName(FLexer.Peek())) Fail(Line, "expected an object name after 'object'");
     Object.Name = FLexer.Next().Text;
-    if (EndsLine() || !IsSymbol(FLexer.Peek(), ':'))
-        Fail(Line, "expected ':' after object name '" + Object.Name + "'");
+    if (EndsLine() || !IsSymbol(FLexer.Peek(), ':')) Fail(Line, "expected ':' after object name '" + Object.Name + "'");
     FLexer.Next();
     if (EndsLine() || !IsSimpleName(FLexer.Peek()))
         Fail(Line, "expected a class name after ':' in object '" + Object.Name + "'");
@@ -320,63 +306,61 @@ void TLayoutReader::ReadObject(TLayoutObject& Object, int Depth)
             Fail(FLexer.Peek().Line, "expected end of line after the value of property '" + Property.Name + "'");
         const auto [First, Added] = FirstLineOf.emplace(LowerAscii(Property.Name), Property.Line);
         if (!Added)
-            Fail(Property.Line, "expected each property once in object '" + Object.Name + "', but '" +
-                                    Property.Name + "' was already set on line " + std::to_string(First->second));
+            Fail(Property.Line, "expected each property once in object '" + Object.Name + "', but '" + Property.Name +
+                                    "' was already set on line " + std::to_string(First->second));
         Object.Properties.push_back(std::move(Property));
     }
 }
 
 // A value may start on the line after '=' (long strings do); a missing one is reported on
 // the line of the '='.
-TLayoutValue TLayoutReader::ReadValue(const String& Property, int Line)
-{
+TLayoutValue TLayoutReader::ReadValue(const String& Property, int Line) {
     const TToken& T = FLexer.Peek();
     TLayoutValue Value;
     Value.Line = T.Line;
     switch (T.Kind) {
-    case TTokenKind::Integer:
-        Value.Kind = TLayoutValueKind::Integer;
-        Value.Integer = FLexer.Next().Integer;
-        return Value;
-    case TTokenKind::Float:
-        Value.Kind = TLayoutValueKind::Float;
-        Value.Float = FLexer.Next().Float;
-        return Value;
-    case TTokenKind::String:
-        Value.Kind = TLayoutValueKind::String;
-        Value.Text = ReadStringSum(Property);
-        return Value;
-    case TTokenKind::Name:
-        if (IsWord(T, "resource")) {
-            const int ResourceLine = FLexer.Next().Line;
-            if (FLexer.Peek().Kind != TTokenKind::String)
-                Fail(ResourceLine, "expected a resource name string after 'resource' for property '" + Property + "'");
-            Value.Kind = TLayoutValueKind::Resource;
+        case TTokenKind::Integer:
+            Value.Kind = TLayoutValueKind::Integer;
+            Value.Integer = FLexer.Next().Integer;
+            return Value;
+        case TTokenKind::Float:
+            Value.Kind = TLayoutValueKind::Float;
+            Value.Float = FLexer.Next().Float;
+            return Value;
+        case TTokenKind::String:
+            Value.Kind = TLayoutValueKind::String;
             Value.Text = ReadStringSum(Property);
             return Value;
-        }
-        if (!IsPlainName(T)) break;
-        Value.Kind = TLayoutValueKind::Identifier;
-        Value.Text = FLexer.Next().Text;
-        return Value;
-    case TTokenKind::Symbol:
-        if (IsSymbol(T, '[')) {
-            ReadSet(Value, Property);
+        case TTokenKind::Name:
+            if (IsWord(T, "resource")) {
+                const int ResourceLine = FLexer.Next().Line;
+                if (FLexer.Peek().Kind != TTokenKind::String)
+                    Fail(ResourceLine,
+                         "expected a resource name string after 'resource' for property '" + Property + "'");
+                Value.Kind = TLayoutValueKind::Resource;
+                Value.Text = ReadStringSum(Property);
+                return Value;
+            }
+            if (!IsPlainName(T)) break;
+            Value.Kind = TLayoutValueKind::Identifier;
+            Value.Text = FLexer.Next().Text;
             return Value;
-        }
-        if (IsSymbol(T, '(')) {
-            ReadList(Value, Property);
-            return Value;
-        }
-        break;
-    case TTokenKind::EndOfFile:
-        break;
+        case TTokenKind::Symbol:
+            if (IsSymbol(T, '[')) {
+                ReadSet(Value, Property);
+                return Value;
+            }
+            if (IsSymbol(T, '(')) {
+                ReadList(Value, Property);
+                return Value;
+            }
+            break;
+        case TTokenKind::EndOfFile: break;
     }
     Fail(Line, "expected a value after '=' for property '" + Property + "'");
 }
 
-String TLayoutReader::ReadStringSum(const String& Property)
-{
+String TLayoutReader::ReadStringSum(const String& Property) {
     String Text = FLexer.Next().Text;
     while (IsSymbol(FLexer.Peek(), '+')) {
         const int PlusLine = FLexer.Next().Line;
@@ -387,8 +371,7 @@ String TLayoutReader::ReadStringSum(const String& Property)
     return Text;
 }
 
-void TLayoutReader::ReadSet(TLayoutValue& Value, const String& Property)
-{
+void TLayoutReader::ReadSet(TLayoutValue& Value, const String& Property) {
     Value.Kind = TLayoutValueKind::Set;
     FLexer.Next();
     if (IsSymbol(FLexer.Peek(), ']')) {
@@ -406,8 +389,7 @@ void TLayoutReader::ReadSet(TLayoutValue& Value, const String& Property)
     }
 }
 
-void TLayoutReader::ReadList(TLayoutValue& Value, const String& Property)
-{
+void TLayoutReader::ReadList(TLayoutValue& Value, const String& Property) {
     Value.Kind = TLayoutValueKind::StringList;
     FLexer.Next();
     for (;;) {
@@ -424,18 +406,11 @@ void TLayoutReader::ReadList(TLayoutValue& Value, const String& Property)
 
 }  // namespace
 
-TLayoutObject ParseLayout(std::string_view Text)
-{
-    return TLayoutReader(Text).ReadRoot();
-}
+TLayoutObject ParseLayout(std::string_view Text) { return TLayoutReader(Text).ReadRoot(); }
 
-void FailLayoutLine(int Line, const String& What)
-{
-    throw ELayoutError("line " + std::to_string(Line) + ": " + What);
-}
+void FailLayoutLine(int Line, const String& What) { throw ELayoutError("line " + std::to_string(Line) + ": " + What); }
 
-String QuoteLayoutString(const String& Value)
-{
+String QuoteLayoutString(const String& Value) {
     String Out;
     bool InQuotes = false;
     for (const char C : Value) {

@@ -12,10 +12,14 @@ struct TColorName {
 };
 
 constexpr TColorName ColorNames[] = {
-    {"clBlack", clBlack},   {"clWhite", clWhite},     {"clRed", clRed},         {"clLime", clLime},
-    {"clBlue", clBlue},     {"clYellow", clYellow},   {"clMaroon", clMaroon},   {"clGreen", clGreen},
-    {"clNavy", clNavy},     {"clGray", clGray},       {"clSilver", clSilver},   {"clBtnFace", clBtnFace},
-    {"clWindow", clWindow}, {"clWindowText", clWindowText}, {"clBtnText", clBtnText}, {"clNone", clNone},
+    {"clBlack", clBlack},     {"clWhite", clWhite},
+    {"clRed", clRed},         {"clLime", clLime},
+    {"clBlue", clBlue},       {"clYellow", clYellow},
+    {"clMaroon", clMaroon},   {"clGreen", clGreen},
+    {"clNavy", clNavy},       {"clGray", clGray},
+    {"clSilver", clSilver},   {"clBtnFace", clBtnFace},
+    {"clWindow", clWindow},   {"clWindowText", clWindowText},
+    {"clBtnText", clBtnText}, {"clNone", clNone},
 };
 
 const char* KindName(TLayoutValueKind Kind) {
@@ -73,8 +77,7 @@ void TReader::ReadObject(TComponent* Component, const TLayoutObject& Object) {
         FLine = ChildObject.Line;
         TComponentFactory Factory = FindComponentClass(ChildObject.ClassName);
         if (!Factory) Fail("unknown class " + ChildObject.ClassName);
-        if (FRoot->FindComponent(ChildObject.Name))
-            Fail("a component named " + ChildObject.Name + " already exists");
+        if (FRoot->FindComponent(ChildObject.Name)) Fail("a component named " + ChildObject.Name + " already exists");
         TComponent* Child = Factory(FRoot);
         Child->BeginLoading();
         Component->ReadChild(*this, Child);
@@ -91,8 +94,7 @@ TComponent* TReader::Find(const String& Name, int Line) const {
 
 const TLayoutValue& TReader::Expect(const TLayoutProperty& Prop, TLayoutValueKind Kind, const char* What) {
     FLine = Prop.Line;
-    if (Prop.Value.Kind != Kind)
-        Fail(Prop.Name + " takes " + What + ", not " + KindName(Prop.Value.Kind));
+    if (Prop.Value.Kind != Kind) Fail(Prop.Name + " takes " + What + ", not " + KindName(Prop.Value.Kind));
     return Prop.Value;
 }
 
@@ -109,9 +111,7 @@ double TReader::Float(const TLayoutProperty& Prop) {
     return Expect(Prop, TLayoutValueKind::Float, "a number").Float;
 }
 
-bool TReader::Boolean(const TLayoutProperty& Prop) {
-    return Enum(Prop, {"False", "True"}) == 1;
-}
+bool TReader::Boolean(const TLayoutProperty& Prop) { return Enum(Prop, {"False", "True"}) == 1; }
 
 String TReader::Text(const TLayoutProperty& Prop) { return Expect(Prop, TLayoutValueKind::String, "a string").Text; }
 

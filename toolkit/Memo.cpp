@@ -81,7 +81,8 @@ void TMemo::SetColor(TColor Value) {
 bool TMemo::ReadProperty(TReader& R, const TLayoutProperty& P) {
     if (P.Name == "Lines.Strings") SetLines(R.Strings(P));
     else if (P.Name == "ReadOnly") SetReadOnly(R.Boolean(P));
-    else if (P.Name == "ScrollBars") SetScrollBars(TScrollStyle(R.Enum(P, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})));
+    else if (P.Name == "ScrollBars")
+        SetScrollBars(TScrollStyle(R.Enum(P, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})));
     else if (P.Name == "WordWrap") SetWordWrap(R.Boolean(P));
     else return TWinControl::ReadProperty(R, P);
     return true;

@@ -119,7 +119,8 @@ void TMenuItem::Remove(TMenuItem* Item) {
     if (I < 0) return;
     FItems.erase(FItems.begin() + I);
     Item->FParent = nullptr;
-    if (QWidget* Box = FNative->Bar ? static_cast<QWidget*>(FNative->Bar) : static_cast<QWidget*>(FNative->Menu)) Box->removeAction(Item->FNative->Action);
+    if (QWidget* Box = FNative->Bar ? static_cast<QWidget*>(FNative->Bar) : static_cast<QWidget*>(FNative->Menu))
+        Box->removeAction(Item->FNative->Action);
 }
 
 bool TMenuItem::ReadProperty(TReader& R, const TLayoutProperty& P) {

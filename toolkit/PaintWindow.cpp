@@ -38,7 +38,8 @@ public:
         Y0 = Area.Top;
         if (!FRendered) {
             FRendered = true;
-            if (Area.Width() > 0 && Area.Height() > 0) FImage = QImage(Area.Width(), Area.Height(), QImage::Format_RGB32);
+            if (Area.Width() > 0 && Area.Height() > 0)
+                FImage = QImage(Area.Width(), Area.Height(), QImage::Format_RGB32);
             if (!FImage.isNull()) {
                 FImage.fill(Qt::black);
                 QPainter P(&FImage);

@@ -3,9 +3,7 @@
 #include "toolkit/private/Bevel.h"
 #include "toolkit/LayoutReader.h"
 
-TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetBounds(0, 0, 185, 41);
-}
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 185, 41); }
 
 void TPanel::SetBevelOuter(TBevelCut Value) {
     if (FBevelOuter == Value) return;
@@ -55,7 +53,8 @@ TRect TPanel::InnerRect() const {
     if (FBevelOuter != bvNone) Inset += FBevelWidth;
     if (FBevelInner != bvNone) Inset += FBevelWidth;
     TRect R = ClientRect();
-    return Rect(R.Left + Inset, R.Top + Inset, std::max(R.Left + Inset, R.Right - Inset), std::max(R.Top + Inset, R.Bottom - Inset));
+    return Rect(R.Left + Inset, R.Top + Inset, std::max(R.Left + Inset, R.Right - Inset),
+                std::max(R.Top + Inset, R.Bottom - Inset));
 }
 
 TRect TPanel::AlignArea() const { return InnerRect(); }

@@ -15,5 +15,7 @@ std::span<const uint8_t> FindResource(const String& Name);
 bool HasResource(const String& Name);
 
 struct TResourceRegistration {
-    TResourceRegistration(const char* Name, const uint8_t* Data, std::size_t Size) { RegisterResource(Name, Data, Size); }
+    TResourceRegistration(const char* Name, const uint8_t* Data, std::size_t Size) {
+        RegisterResource(Name, Data, Size);
+    }
 };

@@ -40,12 +40,50 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 // Destinations whose text is never shown.
 bool IsSkippedDestination(std::string_view Word) {
     static constexpr std::string_view Names[] = {
-        "author",   "bkmkend",  "bkmkstart", "buptim",  "colorschememapping", "comment", "company",
-        "creatim",  "datastore", "doccomm",  "filetbl", "fldinst", "footer",  "footerf", "footerl",
-        "footerr",  "footnote", "generator", "header",  "headerf", "headerl", "headerr", "info",
-        "keywords", "latentstyles", "listoverridetable", "listtable", "nonshppict", "object", "operator",
-        "pict",     "pn",       "printim",  "revtbl",  "revtim",  "rsidtbl", "stylesheet", "subject",
-        "tc",       "themedata", "title",   "txe",     "xe",      "xmlnstbl",
+        "author",
+        "bkmkend",
+        "bkmkstart",
+        "buptim",
+        "colorschememapping",
+        "comment",
+        "company",
+        "creatim",
+        "datastore",
+        "doccomm",
+        "filetbl",
+        "fldinst",
+        "footer",
+        "footerf",
+        "footerl",
+        "footerr",
+        "footnote",
+        "generator",
+        "header",
+        "headerf",
+        "headerl",
+        "headerr",
+        "info",
+        "keywords",
+        "latentstyles",
+        "listoverridetable",
+        "listtable",
+        "nonshppict",
+        "object",
+        "operator",
+        "pict",
+        "pn",
+        "printim",
+        "revtbl",
+        "revtim",
+        "rsidtbl",
+        "stylesheet",
+        "subject",
+        "tc",
+        "themedata",
+        "title",
+        "txe",
+        "xe",
+        "xmlnstbl",
     };
     return std::find(std::begin(Names), std::end(Names), Word) != std::end(Names);
 }
@@ -341,7 +379,8 @@ void TRtfParser::Char(uint32_t C) {
     int Font = FState.Font >= 0 ? FState.Font : FDefaultFont;
     if (auto It = FFonts.find(Font); It != FFonts.end()) Format.FontName = It->second;
     FParagraph.Alignment = FState.Alignment;
-    if (FParagraph.Runs.empty() || !FParagraph.Runs.back().SameFormat(Format)) FParagraph.Runs.push_back(std::move(Format));
+    if (FParagraph.Runs.empty() || !FParagraph.Runs.back().SameFormat(Format))
+        FParagraph.Runs.push_back(std::move(Format));
     AppendUtf8(FParagraph.Runs.back().Text, C);
 }
 

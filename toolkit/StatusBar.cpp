@@ -2,9 +2,7 @@
 
 #include "toolkit/private/Bevel.h"
 
-TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
-    SetBounds(0, 0, 200, 19);
-}
+TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 200, 19); }
 
 int TStatusBar::AddPanel(const TStatusPanel& Panel) {
     FPanels.push_back(Panel);

@@ -15,12 +15,22 @@ public:
     String Message() const { return what(); }
 };
 
-class EInvalidOperation : public Exception { using Exception::Exception; };
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-class EOutOfResources : public Exception { using Exception::Exception; };
-class EConvertError : public Exception { using Exception::Exception; };
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+class EInvalidGraphic : public Exception {
+    using Exception::Exception;
+};
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
 // A stored layout that cannot be read; the message names the line.
-class ELayoutError : public Exception { using Exception::Exception; };
+class ELayoutError : public Exception {
+    using Exception::Exception;
+};
 
 // Rounding to the nearest whole number with halves going to the even neighbour, the rule
 // for every size and place the program works out.

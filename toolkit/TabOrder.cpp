@@ -7,5 +7,6 @@
 
 void SortByTabOrder(std::vector<TWinControl*>& Controls) {
     auto Order = [](const TWinControl* W) { return W->TabOrder() < 0 ? INT_MAX : W->TabOrder(); };
-    std::stable_sort(Controls.begin(), Controls.end(), [&](const TWinControl* A, const TWinControl* B) { return Order(A) < Order(B); });
+    std::stable_sort(Controls.begin(), Controls.end(),
+                     [&](const TWinControl* A, const TWinControl* B) { return Order(A) < Order(B); });
 }

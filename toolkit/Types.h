@@ -109,8 +109,12 @@ struct TMessage {
 };
 
 // Pointer messages carry the position packed as the low and high signed 16-bit words.
-inline intptr_t PointToLParam(int X, int Y) { return intptr_t((uint32_t(uint16_t(int16_t(X)))) | (uint32_t(uint16_t(int16_t(Y))) << 16)); }
-inline TPoint LParamToPoint(intptr_t L) { return {int16_t(uint16_t(L & 0xFFFF)), int16_t(uint16_t((L >> 16) & 0xFFFF))}; }
+inline intptr_t PointToLParam(int X, int Y) {
+    return intptr_t((uint32_t(uint16_t(int16_t(X)))) | (uint32_t(uint16_t(int16_t(Y))) << 16));
+}
+inline TPoint LParamToPoint(intptr_t L) {
+    return {int16_t(uint16_t(L & 0xFFFF)), int16_t(uint16_t((L >> 16) & 0xFFFF))};
+}
 
 class TObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -135,8 +135,9 @@ void TWinControl::BiDiModeChanged() {
     // ParentBiDiMode does; reading right to left without the mirrored alignment is still
     // laid out right to left.
     if (FParentBiDiMode && FParent) FHandle->Widget->unsetLayoutDirection();
-    else FHandle->Widget->setLayoutDirection(BiDiMode() == bdLeftToRight || BiDiMode() == bdRightToLeftReadingOnly ? Qt::LeftToRight
-                                                                                                      : Qt::RightToLeft);
+    else
+        FHandle->Widget->setLayoutDirection(
+            BiDiMode() == bdLeftToRight || BiDiMode() == bdRightToLeftReadingOnly ? Qt::LeftToRight : Qt::RightToLeft);
 }
 
 void TWinControl::SetTabStop(bool Value) {
@@ -145,7 +146,8 @@ void TWinControl::SetTabStop(bool Value) {
     if (!FHandle) return;
     // A control that paints itself takes the keyboard only as a tab stop; a native control
     // keeps taking it by a click and gains or loses only the Tab key.
-    if (dynamic_cast<TControlWidget*>(FHandle->Widget)) return FHandle->Widget->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+    if (dynamic_cast<TControlWidget*>(FHandle->Widget))
+        return FHandle->Widget->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
     Qt::FocusPolicy Policy = FHandle->Widget->focusPolicy();
     FHandle->Widget->setFocusPolicy(Qt::FocusPolicy(Value ? Policy | Qt::TabFocus : Policy & ~Qt::TabFocus));
 }
@@ -193,9 +195,9 @@ void TWinControl::SetTabOrder(int Value) {
     for (TControl* C : FParent->FControls)
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle) Siblings.push_back(W);
     SortByTabOrder(Siblings);
-    for (size_t I = 1; I < Siblings.size(); ++I) QWidget::setTabOrder(Siblings[I - 1]->FHandle->Widget, Siblings[I]->FHandle->Widget);
+    for (size_t I = 1; I < Siblings.size(); ++I)
+        QWidget::setTabOrder(Siblings[I - 1]->FHandle->Widget, Siblings[I]->FHandle->Widget);
 }
-
 
 void TWinControl::PaintBackground(TCanvas& Canvas) {
     Canvas.Brush.Color = FColor;
@@ -254,9 +256,7 @@ void TWinControl::AlignControls() {
                     Place(C, Free.Right - C->Width(), Free.Top, C->Width(), Free.Height());
                     Free.Right -= C->Width();
                     break;
-                default:
-                    Place(C, Free.Left, Free.Top, Free.Width(), Free.Height());
-                    break;
+                default: Place(C, Free.Left, Free.Top, Free.Width(), Free.Height()); break;
             }
         }
     }

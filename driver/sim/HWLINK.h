@@ -47,8 +47,8 @@ HWLINK_API int32_t GetNumCards();
 
 // Identity and place of a card. Each out-pointer may be null to skip it; Name receives at
 // most NameSize - 1 characters and a terminating NUL (nothing when NameSize is 0).
-HWLINK_API int32_t QueryCardInfo(int32_t Card, uint16_t* VendorId, uint16_t* DeviceId, uint32_t* Serial,
-                                 int32_t* Bus, int32_t* Slot, char* Name, int32_t NameSize);
+HWLINK_API int32_t QueryCardInfo(int32_t Card, uint16_t* VendorId, uint16_t* DeviceId, uint32_t* Serial, int32_t* Bus,
+                                 int32_t* Slot, char* Name, int32_t NameSize);
 
 // First I/O port of the card's register window. Only BAR 0 exists; others give HW_ERR_ARG.
 HWLINK_API int32_t QueryBARBase(int32_t Card, int32_t Bar, uint32_t* Base);
@@ -112,4 +112,4 @@ HWLINK_API void RelOutPortDWord(int32_t Card, uint32_t Offset, uint32_t Value);
 // waiting. Negative values are ignored.
 HWLINK_API void SimAdvanceClock(int32_t Milliseconds);
 
-} // extern "C"
+}  // extern "C"

@@ -9,8 +9,8 @@ namespace HWSim {
 inline constexpr int DefaultCardCount = 1;
 
 struct TSimConfig {
-  int CardCount = DefaultCardCount;
-  uint32_t DeadChannels = 0; // bit n: A/D channel n gives no reading
+    int CardCount = DefaultCardCount;
+    uint32_t DeadChannels = 0;  // bit n: A/D channel n gives no reading
 };
 
 // KESTREL_SIM_CARDS: a decimal number, clamped to 0..HW_MAX_CARDS; anything else (or
@@ -23,4 +23,4 @@ uint32_t ParseDeadChannels(const char* Text);
 
 TSimConfig ReadSimConfig();
 
-} // namespace HWSim
+}  // namespace HWSim

@@ -16,4 +16,4 @@ uint16_t AdcCode(int Card, int Channel, int64_t TimeMs, uint32_t Sequence);
 // Board temperature in tenths of a degree Celsius, drifting slowly around 38 degrees.
 int32_t BoardTemperature(int Card, int64_t TimeMs);
 
-} // namespace HWSim
+}  // namespace HWSim

@@ -11,7 +11,8 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     PublishMethod("TechnicalSupport1Click", &TDemoForm::TechnicalSupport1Click);
     PublishMethod("InputRangeChange", &TDemoForm::InputRangeChange);
     // The supporter's card and calibration handlers, which return values.
-    PublishHandler("SetSupGetCardString", TPCIEvent([](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); }));
+    PublishHandler("SetSupGetCardString",
+                   TPCIEvent([](TObject*, int32_t CardIndex) { return CardDescription(CardIndex); }));
     PublishHandler("SetSupGetCalibString", TCalibEvent([this](TObject*, uint8_t Channel, bool& ItsAllBad) {
                        return CalibString(Channel, ItsAllBad);
                    }));

@@ -15,9 +15,9 @@ enum TRtfAlignment { raLeft, raCenter, raRight, raJustify };
 struct TRtfRun {
     String Text;  // UTF-8; "\n" is a line break inside the paragraph, "\t" a tab
     bool Bold = false;
-    int FontSize = 24;              // in half-points, as the format counts them
-    TColor Color = clWindowText;    // clWindowText where the document names no colour
-    String FontName;                // empty where the document names no font
+    int FontSize = 24;            // in half-points, as the format counts them
+    TColor Color = clWindowText;  // clWindowText where the document names no colour
+    String FontName;              // empty where the document names no font
     bool SameFormat(const TRtfRun& Other) const {
         return Bold == Other.Bold && FontSize == Other.FontSize && Color == Other.Color && FontName == Other.FontName;
     }

@@ -6,8 +6,7 @@
 
 namespace {
 
-bool IsValidUtf8(const String& S)
-{
+bool IsValidUtf8(const String& S) {
     size_t I = 0;
     while (I < S.size()) {
         const auto B = uint8_t(S[I]);
@@ -26,20 +25,20 @@ bool IsValidUtf8(const String& S)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // Any bytes read into a document of at least one paragraph whose text is valid UTF-8 (the
 // view hands it on as such) and never grows by more than one character of three bytes per
 // input byte, plus the line feeds that join paragraphs.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TRtfDocument Doc = ReadRtf(std::string_view(reinterpret_cast<const char*>(Data), Size));
     if (Doc.Paragraphs.empty()) std::abort();
     const String Text = Doc.PlainText();
     if (!IsValidUtf8(Text) || Text.size() > 3 * Size + 1) std::abort();
     for (const TRtfParagraph& P : Doc.Paragraphs)
         for (const TRtfRun& R : P.Runs)
-            if (R.Text.empty() || !IsValidUtf8(R.Text) || R.FontSize < 2 || R.FontSize > 1000 || !IsValidUtf8(R.FontName))
+            if (R.Text.empty() || !IsValidUtf8(R.Text) || R.FontSize < 2 || R.FontSize > 1000 ||
+                !IsValidUtf8(R.FontName))
                 std::abort();
     return 0;
 }

@@ -14,7 +14,8 @@
 namespace {
 
 TEST_F(TMainWindow, ExitClosesTheWindowAndEndsTheMessageLoop) {
-    ASSERT_FALSE(Application->Terminated()) << "the application ends once per process: this test runs in a process of its own";
+    ASSERT_FALSE(Application->Terminated())
+        << "the application ends once per process: this test runs in a process of its own";
     QMenuBar* Bar = NativeBar(MainForm->MainMenu1);
     auto* FileMenu = qobject_cast<QMenu*>(NativeContainer(MainForm->File1));
     ASSERT_NE(FileMenu, nullptr);

@@ -18,7 +18,8 @@ namespace {
 TEST_F(TMainWindow, CaptionSetup) {
     ShowAndPaint();
     EXPECT_EQ(MainForm->Caption(), "Setup");
-    EXPECT_EQ(WidgetOf(MainForm)->window()->windowTitle().toStdString(), "Setup") << "the window's title bar reads Setup";
+    EXPECT_EQ(WidgetOf(MainForm)->window()->windowTitle().toStdString(), "Setup")
+        << "the window's title bar reads Setup";
 }
 
 TEST_F(TMainWindow, OpensMaximised) {
@@ -79,8 +80,9 @@ TEST_F(TMainWindow, BoardImageAtItsStoredPlaceUntilTheFirstPaintThenCentred) {
     EXPECT_EQ(Board->DesignedT, 98);
     EXPECT_TRUE(WaitUntil([&] {
         return Board->Left() == (MainForm->Width() - 300) / 2 && Board->Top() == (MainForm->Height() - 186) / 2;
-    })) << "centred on the window's outer size: at " << Board->Left() << ", " << Board->Top() << " in a window of "
-        << MainForm->Width() << " x " << MainForm->Height();
+    })) << "centred on the window's outer size: at "
+        << Board->Left() << ", " << Board->Top() << " in a window of " << MainForm->Width() << " x "
+        << MainForm->Height();
     TColor Board0 = SurfacePixel(Board, 150, 20);
     EXPECT_GT(GetGValue(Board0), GetRValue(Board0) + 40) << "the photograph's green board shows";
 }

@@ -159,16 +159,14 @@ TEST(BoardImage, CentredPictureIsPaintedInItsRectangle) {
         int X, Y;
         TColor Expected;
     } const Pixels[] = {
-        {"picture's top left", 50, 43, clRed},
-        {"picture's bottom right", 249, 142, clRed},
-        {"left of the picture", 49, 43, clWhite},
-        {"above the picture", 50, 42, clWhite},
-        {"right of the picture", 250, 142, clWhite},
-        {"below the picture", 249, 143, clWhite},
+        {"picture's top left", 50, 43, clRed},       {"picture's bottom right", 249, 142, clRed},
+        {"left of the picture", 49, 43, clWhite},    {"above the picture", 50, 42, clWhite},
+        {"right of the picture", 250, 142, clWhite}, {"below the picture", 249, 143, clWhite},
     };
     for (const auto& P : Pixels)
-        EXPECT_EQ(SurfacePixel(Board, P.X, P.Y), P.Expected)
-            << P.Name << ": a 200 x 100 picture centred in 300 x 186 covers 50, 43 to 249, 142; the parent's colour shows around it";
+        EXPECT_EQ(SurfacePixel(Board, P.X, P.Y), P.Expected) << P.Name
+                                                             << ": a 200 x 100 picture centred in 300 x 186 covers 50, "
+                                                                "43 to 249, 142; the parent's colour shows around it";
 }
 
 struct TAutoSizeCase {

@@ -297,11 +297,11 @@ TEST_P(MissingControl, IsReportedAtThatTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calibration, MissingControl,
-    ::testing::Values(
-        TMissingControl{"List", TMissing::List, "The list box of calibration readout 1 is missing", true},
-        TMissingControl{"Label", TMissing::Label, "The error label of calibration readout 1 is missing", true},
-        TMissingControl{"ButtonWhenTheRunStops", TMissing::Button, "The A/D button of calibration readout 1 is missing",
-                        false}),
+    ::testing::Values(TMissingControl{"List", TMissing::List, "The list box of calibration readout 1 is missing", true},
+                      TMissingControl{"Label", TMissing::Label, "The error label of calibration readout 1 is missing",
+                                      true},
+                      TMissingControl{"ButtonWhenTheRunStops", TMissing::Button,
+                                      "The A/D button of calibration readout 1 is missing", false}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 TEST_F(Calibration, LogRefusesAnEmptyVariable) {

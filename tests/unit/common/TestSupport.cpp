@@ -13,8 +13,8 @@
 #include "toolkit/private/NativeWindow.h"
 
 int UnexpectedMessageBox(const String& Text, const String& Caption, unsigned Flags) {
-    ADD_FAILURE() << "an unexpected message box appeared: \"" << Text << "\" (caption \"" << Caption
-                  << "\", flags " << Flags << ")";
+    ADD_FAILURE() << "an unexpected message box appeared: \"" << Text << "\" (caption \"" << Caption << "\", flags "
+                  << Flags << ")";
     return IDOK;
 }
 

@@ -69,8 +69,8 @@ void Send(QWidget* Widget, QEvent::Type Type, QPointF Local) {
 
 struct TPlace {
     const char* Name;
-    TPoint Panel;   // where the panel holding the swatch stands on the form
-    TRect Swatch;   // the swatch on the panel
+    TPoint Panel;  // where the panel holding the swatch stands on the form
+    TRect Swatch;  // the swatch on the panel
 };
 
 // Panels at odd places, so that at a fractional ratio the swatch's edges fall between
@@ -126,8 +126,8 @@ TEST_P(TWhereDrawn, PointerAndClicksReachTheSwatchOnExactlyItsDevicePixels) {
         Send(Surface, QEvent::MouseButtonPress, At);
         Send(Surface, QEvent::MouseButtonRelease, At);
         EXPECT_EQ(Swatch->Clicks - Before, Drawn ? 1 : 0)
-            << "a click on device pixel (" << P.X << ", " << P.Y << ") where the swatch is "
-            << (Drawn ? "" : "not ") << "drawn";
+            << "a click on device pixel (" << P.X << ", " << P.Y << ") where the swatch is " << (Drawn ? "" : "not ")
+            << "drawn";
     }
     EXPECT_GT(InkPixels, 0) << "the sweep crosses the swatch";
 }

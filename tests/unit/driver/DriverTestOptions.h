@@ -8,9 +8,9 @@
 #include <string>
 
 struct TDriverTestOptions {
-  int Cards = -1;             // --cards=N: cards the stand-in simulates
-  uint32_t DeadChannels = 0;  // --dead=a,b,...: channels it reports as dead ("all" for every one)
-  std::string Library;        // --library=PATH: a stand-in to load by path
+    int Cards = -1;             // --cards=N: cards the stand-in simulates
+    uint32_t DeadChannels = 0;  // --dead=a,b,...: channels it reports as dead ("all" for every one)
+    std::string Library;        // --library=PATH: a stand-in to load by path
 };
 
 extern TDriverTestOptions DriverTestOptions;

@@ -42,8 +42,8 @@ void ReferenceGlow(TBitmap& Bitmap, int LastX, int LastY, float Alpha, TColor Co
             }
             A = static_cast<float>(static_cast<double>(A) * Alpha);
             for (int C = 0; C < 3; ++C)
-                P[C] = static_cast<uint8_t>(std::nearbyint(Base[C] * (1.0 - static_cast<double>(A)) +
-                                                           Colour[C] * static_cast<double>(A)));
+                P[C] = static_cast<uint8_t>(
+                    std::nearbyint(Base[C] * (1.0 - static_cast<double>(A)) + Colour[C] * static_cast<double>(A)));
         }
     }
 }
@@ -56,9 +56,9 @@ struct TSizeCase {
 // The main window's two highlights at device pixel ratios 1, 1.25, 1.5 and 2, and the
 // smallest rings.
 const TSizeCase Sizes[] = {
-    {"Adc", 73, 161},         {"Dac", 65, 97},          {"AdcAt125", 91, 201}, {"DacAt125", 81, 121},
-    {"AdcAt150", 110, 242},   {"DacAt150", 97, 146},    {"AdcAt2", 146, 322},  {"DacAt2", 130, 194},
-    {"Square", 65, 65},       {"TwoByTwo", 2, 2},       {"ThreeBySeven", 3, 7},
+    {"Adc", 73, 161},       {"Dac", 65, 97},       {"AdcAt125", 91, 201},  {"DacAt125", 81, 121},
+    {"AdcAt150", 110, 242}, {"DacAt150", 97, 146}, {"AdcAt2", 146, 322},   {"DacAt2", 130, 194},
+    {"Square", 65, 65},     {"TwoByTwo", 2, 2},    {"ThreeBySeven", 3, 7},
 };
 
 class TGlowFormula : public ::testing::TestWithParam<TSizeCase> {};
@@ -76,8 +76,9 @@ TEST_P(TGlowFormula, EveryPixelOfEveryLookIsTheDefinedBlend) {
         TColor Color;
         bool WhiteCrest;
     };
-    const TLook Looks[] = {{0.25f, RGB(0, 0, 255), false}, {0.5f, RGB(0, 0, 255), false},  {1.0f, RGB(0, 0, 255), true},
-                           {0.5f, RGB(255, 255, 0), false}, {0.75f, RGB(255, 255, 0), false}, {1.0f, RGB(255, 0, 0), true},
+    const TLook Looks[] = {{0.25f, RGB(0, 0, 255), false},   {0.5f, RGB(0, 0, 255), false},
+                           {1.0f, RGB(0, 0, 255), true},     {0.5f, RGB(255, 255, 0), false},
+                           {0.75f, RGB(255, 255, 0), false}, {1.0f, RGB(255, 0, 0), true},
                            {0.37f, RGB(12, 200, 77), true}};
     for (const TLook& L : Looks) {
         TBitmap Drawn(Background), Expected(Background);

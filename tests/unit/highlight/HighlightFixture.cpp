@@ -73,7 +73,9 @@ THighlightFixture::TLinkedSpots THighlightFixture::AddLinkedSpots(TRadioPanel* P
             AddHighlight("SecondSpot", "&Spot", htOptions, Bounds(200, 60, 65, 65), Panel)};
 }
 
-TRadioPanel* THighlightFixture::AddSpotPanel() { return AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot"); }
+TRadioPanel* THighlightFixture::AddSpotPanel() {
+    return AddPanel("SpotPanel", Bounds(465, 200, 242, 9), "About the spot");
+}
 
 TRadioPanel* THighlightFixture::AddPanel(const char* Name, TRect Place, const String& Line) {
     auto* P = new TRadioPanel(Form.get());

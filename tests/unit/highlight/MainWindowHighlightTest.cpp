@@ -55,7 +55,8 @@ TEST_F(TMainWindowHighlights, TheMenuBarGainsOptionsWithBothConnectors) {
     EXPECT_EQ(NameOf("&Options", 0), "ADCDIOConnector1");
     EXPECT_EQ(NameOf("&Options", 1), "DACConnector1");
     std::vector<String> Entries;
-    for (QAction* A : NativeBar(Main->MainMenu1)->actions()[1]->menu()->actions()) Entries.push_back(A->text().toStdString());
+    for (QAction* A : NativeBar(Main->MainMenu1)->actions()[1]->menu()->actions())
+        Entries.push_back(A->text().toStdString());
     EXPECT_EQ(Entries, (std::vector<String>{"&ADC DIO Connector", "&DAC Connector"}));
     for (const char* Name : {"ADCDIOConnectorPanel", "DACConnectorPanel"})
         EXPECT_FALSE(dynamic_cast<TControl*>(Main->FindComponent(Name))->Showing())
@@ -70,7 +71,8 @@ TEST_F(TMainWindowHighlights, EachConnectorOpensItsPopupWithItsPanelAndText) {
         int PanelWidth;
     };
     const TSpot Spots[] = {
-        {Adc, "ADC DIO Connector", "ADCDIOConnectorPanel", "ADC and DIO signals are on this 40-pin Molex Pico-Clasp connector", 242},
+        {Adc, "ADC DIO Connector", "ADCDIOConnectorPanel",
+         "ADC and DIO signals are on this 40-pin Molex Pico-Clasp connector", 242},
         {Dac, "DAC Connector", "DACConnectorPanel", "DAC signals are on this 30-pin Molex Pico-Clasp connector", 194},
     };
     for (const TSpot& S : Spots) {

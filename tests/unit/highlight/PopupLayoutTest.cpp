@@ -132,12 +132,9 @@ struct TPlaceCase {
 // panel at the board's left, 38 below its bottom. The screen is 800 x 800; a popup with a
 // 242 x 9 panel is 246 x 200 pixels.
 const TPlaceCase PlaceCases[] = {
-    {"WhereThePanelStood", {465, 200}, {381, 159}},
-    {"LeftClampedToZero", {40, 200}, {0, 159}},
-    {"RightFlushWithTheScreen", {700, 200}, {554, 159}},
-    {"TopClampedToZero", {465, 20}, {381, 0}},
-    {"BottomFlushWithTheScreen", {465, 700}, {381, 600}},
-    {"NoPanelBelowTheBoard", {-1, 0}, {50, 281}},
+    {"WhereThePanelStood", {465, 200}, {381, 159}},       {"LeftClampedToZero", {40, 200}, {0, 159}},
+    {"RightFlushWithTheScreen", {700, 200}, {554, 159}},  {"TopClampedToZero", {465, 20}, {381, 0}},
+    {"BottomFlushWithTheScreen", {465, 700}, {381, 600}}, {"NoPanelBelowTheBoard", {-1, 0}, {50, 281}},
 };
 
 class TPopupPlace : public THighlightFixture, public ::testing::WithParamInterface<TPlaceCase> {};

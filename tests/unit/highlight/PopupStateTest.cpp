@@ -62,12 +62,18 @@ const TTransition Transitions[] = {
     {"LeaveKeepsAPinnedPopup", {PointerOnHighlight, ClickHighlight}, PointerOffToBoard, Pinned},
     {"ClickPins", {PointerOnHighlight}, ClickHighlight, Pinned},
     {"ClickAgainStaysPinned", {PointerOnHighlight, ClickHighlight}, ClickHighlight, Pinned},
-    {"EnterAgainWhileLitChangesNothing", {PointerOnHighlight, ClickHighlight, PointerOffToBoard}, PointerOnHighlight,
+    {"EnterAgainWhileLitChangesNothing",
+     {PointerOnHighlight, ClickHighlight, PointerOffToBoard},
+     PointerOnHighlight,
      Pinned},
-    {"MovingOverItsOwnControlsKeepsIt", {PointerOnHighlight, PointerIntoPopup}, PointerOverPopupControls,
+    {"MovingOverItsOwnControlsKeepsIt",
+     {PointerOnHighlight, PointerIntoPopup},
+     PointerOverPopupControls,
      PinnedByPointer},
     {"LeavingThePopupClosesWhatThePointerPinned", {PointerOnHighlight, PointerIntoPopup}, PointerOutOfPopup, Hidden},
-    {"LeavingThePopupKeepsAClickedPopup", {PointerOnHighlight, ClickHighlight, PointerIntoPopup}, PointerOutOfPopup,
+    {"LeavingThePopupKeepsAClickedPopup",
+     {PointerOnHighlight, ClickHighlight, PointerIntoPopup},
+     PointerOutOfPopup,
      Pinned},
     {"DoneClosesAnOpenPopup", {PointerOnHighlight}, DoneButton, Hidden},
     {"DoneClosesAPinnedPopup", {PointerOnHighlight, ClickHighlight}, DoneButton, Hidden},
@@ -100,7 +106,10 @@ protected:
         switch (E) {
             case PointerOnHighlight: PointAt(Spot); break;
             case PointerOffToBoard: PointAway(); break;
-            case PointerIntoPopup: ASSERT_TRUE(Popup()); PointInto(Popup()); break;
+            case PointerIntoPopup:
+                ASSERT_TRUE(Popup());
+                PointInto(Popup());
+                break;
             case PointerOverPopupControls:
                 ASSERT_TRUE(Popup());
                 for (const char* Name : {"StatusMemo", "DoneButton", "PopupStatus", "NextButton", "StatusMemo"}) {
@@ -111,11 +120,26 @@ protected:
                 break;
             case PointerOutOfPopup: PointAway(); break;
             case ClickHighlight: ClickOn(Spot); break;
-            case DoneButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "DoneButton")); break;
-            case NextButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "NextButton")); break;
-            case PreviousButton: ASSERT_TRUE(Popup()); ClickOn(Child<TButton>(Popup(), "PreviousButton")); break;
-            case CloseBox: ASSERT_TRUE(Popup()); NativeWidget(Popup())->close(); break;
-            case ChooseEntry: ASSERT_TRUE(Entry("&Options", "&Spot")); NativeAction(Entry("&Options", "&Spot"))->trigger(); break;
+            case DoneButton:
+                ASSERT_TRUE(Popup());
+                ClickOn(Child<TButton>(Popup(), "DoneButton"));
+                break;
+            case NextButton:
+                ASSERT_TRUE(Popup());
+                ClickOn(Child<TButton>(Popup(), "NextButton"));
+                break;
+            case PreviousButton:
+                ASSERT_TRUE(Popup());
+                ClickOn(Child<TButton>(Popup(), "PreviousButton"));
+                break;
+            case CloseBox:
+                ASSERT_TRUE(Popup());
+                NativeWidget(Popup())->close();
+                break;
+            case ChooseEntry:
+                ASSERT_TRUE(Entry("&Options", "&Spot"));
+                NativeAction(Entry("&Options", "&Spot"))->trigger();
+                break;
             case ShowFirstPopup:
                 Board->SetFirst(Spot);
                 Board->Perform(WM_SHOWFIRSTPOPUP, 0, 0);

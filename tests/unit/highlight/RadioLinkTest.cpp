@@ -141,7 +141,8 @@ using TPanelLinkInDesignMode = THighlightFixture;
 TEST_F(TPanelLinkInDesignMode, ARefusalIsReported) {
     TRadioPanel* Dac = AddPanel("DACConnectorPanel", Bounds(253, 304, 194, 9));
     AddHighlight("ADCDIOConnectorHighlight", "&ADC DIO Connector", htOptions, Bounds(224, 16, 73, 161), Dac);
-    TBoardHighlight* DacSpot = AddHighlight("DACConnectorHighlight", "&DAC Connector", htOptions, Bounds(139, 95, 65, 97));
+    TBoardHighlight* DacSpot =
+        AddHighlight("DACConnectorHighlight", "&DAC Connector", htOptions, Bounds(139, 95, 65, 97));
     Board->SetDesigning(true);
     TMessageBoxRecorder Boxes;
     DacSpot->SetRadioPanel(Dac);
@@ -177,7 +178,8 @@ TEST_P(TPanelSynchronize, LinkedHighlightsAreAskedOneByOne) {
     Edited->SetRadioPanel(Second);
     EXPECT_EQ(Edited->RadioPanel(), Second);
     ASSERT_EQ(Boxes.Boxes.size(), 1u) << "only a linked highlight with another panel is asked about";
-    EXPECT_EQ(Boxes.Boxes[0].Text, "EditedSpot's RadioPanel property changed. Synchronize linked component PartnerSpot?");
+    EXPECT_EQ(Boxes.Boxes[0].Text,
+              "EditedSpot's RadioPanel property changed. Synchronize linked component PartnerSpot?");
     EXPECT_EQ(Boxes.Boxes[0].Flags & 0xF, MB_YESNO);
     EXPECT_EQ(Partner->RadioPanel(), C.Synchronized ? Second : First);
     EXPECT_EQ(Agreeing->RadioPanel(), Second);

@@ -34,8 +34,7 @@ TBgrx MeanOver(const TDecodedJpeg& Picture, int Left, int Top, int Width, int He
 // rows are drawn with alpha.
 void ExpectEveryFourthByteOpaque(const TDecodedJpeg& Picture) {
     std::size_t NotOpaque = 0;
-    for (std::size_t I = 3; I < Picture.Pixels.size(); I += 4)
-        NotOpaque += Picture.Pixels[I] != 0xFF;
+    for (std::size_t I = 3; I < Picture.Pixels.size(); I += 4) NotOpaque += Picture.Pixels[I] != 0xFF;
     EXPECT_EQ(NotOpaque, 0u) << "the fourth byte of every pixel must be 0xFF";
 }
 
@@ -65,8 +64,7 @@ TEST_P(JpegDecodeTiles, KeepsSizeAndTileColoursInBlueGreenRedOrder) {
     for (const auto& [X, Y] : TileMiddles) {
         SCOPED_TRACE(testing::Message() << "pixel (" << X << ", " << Y << ")");
         TRgb Want = TileColourAt(X, Y);
-        if (GetParam().Kind == TJpegKind::Grey)
-            Want = {TileGreyAt(X, Y), TileGreyAt(X, Y), TileGreyAt(X, Y)};
+        if (GetParam().Kind == TJpegKind::Grey) Want = {TileGreyAt(X, Y), TileGreyAt(X, Y), TileGreyAt(X, Y)};
         const TBgrx Got = PixelAt(Picture, X, Y);
         EXPECT_NEAR(Got.R, Want.R, Tolerance);
         EXPECT_NEAR(Got.G, Want.G, Tolerance);
@@ -74,13 +72,12 @@ TEST_P(JpegDecodeTiles, KeepsSizeAndTileColoursInBlueGreenRedOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, JpegDecodeTiles,
-    testing::Values(TGoodCase{"BaselineColour", TJpegKind::Colour, TScanOrder::Baseline},
-                    TGoodCase{"ProgressiveColour", TJpegKind::Colour, TScanOrder::Progressive},
-                    TGoodCase{"BaselineGrey", TJpegKind::Grey, TScanOrder::Baseline},
-                    TGoodCase{"ProgressiveGrey", TJpegKind::Grey, TScanOrder::Progressive}),
-    [](const testing::TestParamInfo<TGoodCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegDecodeTiles,
+                         testing::Values(TGoodCase{"BaselineColour", TJpegKind::Colour, TScanOrder::Baseline},
+                                         TGoodCase{"ProgressiveColour", TJpegKind::Colour, TScanOrder::Progressive},
+                                         TGoodCase{"BaselineGrey", TJpegKind::Grey, TScanOrder::Baseline},
+                                         TGoodCase{"ProgressiveGrey", TJpegKind::Grey, TScanOrder::Progressive}),
+                         [](const testing::TestParamInfo<TGoodCase>& Info) { return Info.param.Name; });
 
 // Damage that libjpeg reports only as a warning must not reach the terminal, and must not
 // stop a picture that is otherwise whole.
@@ -151,22 +148,22 @@ TEST_F(BoardPhoto, ShowsTheCardWhereTheHighlightsStand) {
 
     for (const TRegion& Region : Regions) {
         const TBgrx C = MeanOver(Picture, Region.Left, Region.Top, Region.Width, Region.Height);
-        SCOPED_TRACE(testing::Message() << Region.Name << ": mean red " << C.R << ", green "
-                                        << C.G << ", blue " << C.B);
+        SCOPED_TRACE(testing::Message() << Region.Name << ": mean red " << C.R << ", green " << C.G << ", blue "
+                                        << C.B);
         switch (Region.Look) {
-        case TLook::GreenBoard:
-            EXPECT_GT(C.G, C.R + 40);
-            EXPECT_GT(C.G, C.B + 25);
-            break;
-        case TLook::WhitePlastic:
-        case TLook::LightBackground:
-            EXPECT_GT(std::min({C.R, C.G, C.B}), 200);
-            EXPECT_LT(std::max({C.R, C.G, C.B}) - std::min({C.R, C.G, C.B}), 20);
-            break;
-        case TLook::Gold:
-            EXPECT_GT(C.R, C.B + 60);
-            EXPECT_GT(C.G, C.B + 40);
-            break;
+            case TLook::GreenBoard:
+                EXPECT_GT(C.G, C.R + 40);
+                EXPECT_GT(C.G, C.B + 25);
+                break;
+            case TLook::WhitePlastic:
+            case TLook::LightBackground:
+                EXPECT_GT(std::min({C.R, C.G, C.B}), 200);
+                EXPECT_LT(std::max({C.R, C.G, C.B}) - std::min({C.R, C.G, C.B}), 20);
+                break;
+            case TLook::Gold:
+                EXPECT_GT(C.R, C.B + 60);
+                EXPECT_GT(C.G, C.B + 40);
+                break;
         }
     }
 }

@@ -31,14 +31,22 @@ TBytes EncodeTiles(int Width, int Height, TJpegKind Kind, TScanOrder Order) {
     Info.image_width = JDIMENSION(Width);
     Info.image_height = JDIMENSION(Height);
     switch (Kind) {
-    case TJpegKind::Colour: Info.input_components = 3; Info.in_color_space = JCS_RGB; break;
-    case TJpegKind::Grey: Info.input_components = 1; Info.in_color_space = JCS_GRAYSCALE; break;
-    case TJpegKind::Cmyk: Info.input_components = 4; Info.in_color_space = JCS_CMYK; break;
+        case TJpegKind::Colour:
+            Info.input_components = 3;
+            Info.in_color_space = JCS_RGB;
+            break;
+        case TJpegKind::Grey:
+            Info.input_components = 1;
+            Info.in_color_space = JCS_GRAYSCALE;
+            break;
+        case TJpegKind::Cmyk:
+            Info.input_components = 4;
+            Info.in_color_space = JCS_CMYK;
+            break;
     }
     jpeg_set_defaults(&Info);
     jpeg_set_quality(&Info, 95, TRUE);
-    if (Order == TScanOrder::Progressive)
-        jpeg_simple_progression(&Info);
+    if (Order == TScanOrder::Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
 
     std::vector<JSAMPLE> Row(std::size_t(Width) * Info.input_components);
@@ -48,11 +56,18 @@ TBytes EncodeTiles(int Width, int Height, TJpegKind Kind, TScanOrder Order) {
             JSAMPLE* Pixel = &Row[std::size_t(X) * Info.input_components];
             const TRgb C = TileColourAt(X, Y);
             switch (Kind) {
-            case TJpegKind::Colour: Pixel[0] = C.R; Pixel[1] = C.G; Pixel[2] = C.B; break;
-            case TJpegKind::Grey: Pixel[0] = TileGreyAt(X, Y); break;
-            case TJpegKind::Cmyk:
-                Pixel[0] = 255 - C.R; Pixel[1] = 255 - C.G; Pixel[2] = 255 - C.B; Pixel[3] = 0;
-                break;
+                case TJpegKind::Colour:
+                    Pixel[0] = C.R;
+                    Pixel[1] = C.G;
+                    Pixel[2] = C.B;
+                    break;
+                case TJpegKind::Grey: Pixel[0] = TileGreyAt(X, Y); break;
+                case TJpegKind::Cmyk:
+                    Pixel[0] = 255 - C.R;
+                    Pixel[1] = 255 - C.G;
+                    Pixel[2] = 255 - C.B;
+                    Pixel[3] = 0;
+                    break;
             }
         }
         JSAMPROW Rows[1] = {Row.data()};
@@ -74,8 +89,7 @@ std::vector<TSegment> HeaderSegments(const TBytes& File) {
         if (Length < 2 || Pos + 2 + Length > File.size())
             throw std::runtime_error("segment runs past the end of the file");
         Segments.push_back({Marker, Pos + 4, Length - 2});
-        if (Marker == 0xDA)
-            break;
+        if (Marker == 0xDA) break;
         Pos += 2 + Length;
     }
     return Segments;
@@ -83,14 +97,12 @@ std::vector<TSegment> HeaderSegments(const TBytes& File) {
 
 const TSegment* FindSegment(const std::vector<TSegment>& Segments, uint8_t Marker) {
     for (const TSegment& Segment : Segments)
-        if (Segment.Marker == Marker)
-            return &Segment;
+        if (Segment.Marker == Marker) return &Segment;
     return nullptr;
 }
 
 TBytes ReadWholeFile(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
-    if (!In)
-        throw std::runtime_error("cannot open " + Path);
+    if (!In) throw std::runtime_error("cannot open " + Path);
     return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }

@@ -36,7 +36,8 @@ protected:
             int N = 0;
             for (int X = Frame.left(); X <= Frame.right(); ++X)
                 for (int Y = Frame.top(); Y <= Frame.bottom(); ++Y) {
-                    const bool OnFrame = X == Frame.left() || X == Frame.right() || Y == Frame.top() || Y == Frame.bottom();
+                    const bool OnFrame =
+                        X == Frame.left() || X == Frame.right() || Y == Frame.top() || Y == Frame.bottom();
                     if (OnFrame && Shown.valid(X, Y) && (Shown.pixel(X, Y) & 0xFFFFFF) == 0) ++N;
                 }
             Dots.push_back(N);

@@ -48,54 +48,54 @@ TEST_F(JumperPaint, ANewJumperIsOpenGreyWithTwoYellowPins) {
     EXPECT_EQ(Jumper->Orientation(), otUp);
     TBitmap B = PaintJumper(*Jumper);
     ExpectPixels(B, {
-        // The one-pixel margin and the rounded corners keep the background, which off a
-        // radio panel is the button face whatever the parent's colour.
-        {"margin", 0, 9, ButtonFace},
-        {"margin", 33, 9, ButtonFace},
-        {"margin", 17, 0, ButtonFace},
-        {"margin", 17, 17, ButtonFace},
-        {"rounded corner", 1, 1, ButtonFace},
-        {"rounded corner", 32, 16, ButtonFace},
-        {"outline", 17, 1, clBlack},
-        {"outline", 17, 16, clBlack},
-        {"outline", 1, 9, clBlack},
-        {"outline", 32, 9, clBlack},
-        {"body", 17, 3, Grey},
-        {"body", 3, 9, Grey},
-        // Pins fill the ellipses inscribed in (8, 6)-(14, 12) and (20, 6)-(26, 12).
-        {"first pin", 11, 9, Yellow},
-        {"first pin left", 8, 9, Yellow},
-        {"first pin right", 13, 9, Yellow},
-        {"first pin top", 11, 6, Yellow},
-        {"first pin bottom", 11, 11, Yellow},
-        {"left of the first pin", 7, 9, Grey},
-        {"right of the first pin", 14, 9, Grey},
-        {"above the first pin", 11, 5, Grey},
-        {"below the first pin", 11, 12, Grey},
-        {"first pin's box corner", 8, 6, Grey},
-        {"second pin", 23, 9, Yellow},
-        {"second pin left", 20, 9, Yellow},
-        {"second pin right", 25, 9, Yellow},
-        {"left of the second pin", 19, 9, Grey},
-        {"right of the second pin", 26, 9, Grey},
-    });
+                        // The one-pixel margin and the rounded corners keep the background, which off a
+                        // radio panel is the button face whatever the parent's colour.
+                        {"margin", 0, 9, ButtonFace},
+                        {"margin", 33, 9, ButtonFace},
+                        {"margin", 17, 0, ButtonFace},
+                        {"margin", 17, 17, ButtonFace},
+                        {"rounded corner", 1, 1, ButtonFace},
+                        {"rounded corner", 32, 16, ButtonFace},
+                        {"outline", 17, 1, clBlack},
+                        {"outline", 17, 16, clBlack},
+                        {"outline", 1, 9, clBlack},
+                        {"outline", 32, 9, clBlack},
+                        {"body", 17, 3, Grey},
+                        {"body", 3, 9, Grey},
+                        // Pins fill the ellipses inscribed in (8, 6)-(14, 12) and (20, 6)-(26, 12).
+                        {"first pin", 11, 9, Yellow},
+                        {"first pin left", 8, 9, Yellow},
+                        {"first pin right", 13, 9, Yellow},
+                        {"first pin top", 11, 6, Yellow},
+                        {"first pin bottom", 11, 11, Yellow},
+                        {"left of the first pin", 7, 9, Grey},
+                        {"right of the first pin", 14, 9, Grey},
+                        {"above the first pin", 11, 5, Grey},
+                        {"below the first pin", 11, 12, Grey},
+                        {"first pin's box corner", 8, 6, Grey},
+                        {"second pin", 23, 9, Yellow},
+                        {"second pin left", 20, 9, Yellow},
+                        {"second pin right", 25, 9, Yellow},
+                        {"left of the second pin", 19, 9, Grey},
+                        {"right of the second pin", 26, 9, Grey},
+                    });
 }
 
 TEST_F(JumperPaint, AClosedJumperIsAMaroonCapOverTheWholeControl) {
     Jumper->SetClosed(true);
     TBitmap B = PaintJumper(*Jumper);
     ExpectPixels(B, {
-        {"outline corner", 0, 0, clBlack},
-        {"outline corner", 33, 17, clBlack},
-        {"outline", 17, 0, clBlack},
-        {"outline", 0, 9, clBlack},
-        {"cap", 1, 1, Maroon},
-        {"cap", 17, 3, Maroon},
-        {"cap", 32, 16, Maroon},
-        {"first pin", 11, 9, Yellow},
-        {"second pin", 23, 9, Yellow},
-        {"between the pins", 17, 9, Maroon},
-    });
+                        {"outline corner", 0, 0, clBlack},
+                        {"outline corner", 33, 17, clBlack},
+                        {"outline", 17, 0, clBlack},
+                        {"outline", 0, 9, clBlack},
+                        {"cap", 1, 1, Maroon},
+                        {"cap", 17, 3, Maroon},
+                        {"cap", 32, 16, Maroon},
+                        {"first pin", 11, 9, Yellow},
+                        {"second pin", 23, 9, Yellow},
+                        {"between the pins", 17, 9, Maroon},
+                    });
 }
 
 TEST_F(JumperPaint, WithoutABorderTheOutlineTakesTheFillColour) {
@@ -122,15 +122,15 @@ TEST_F(JumperPaint, AtTenPixelsHighThePinRadiusRoundsHalfToEven) {
     Jumper->SetBounds(0, 0, 34, 10);
     TBitmap B = PaintJumper(*Jumper);
     ExpectPixels(B, {
-        {"first pin", 11, 5, Yellow},
-        {"first pin left", 9, 5, Yellow},
-        {"first pin right", 12, 5, Yellow},
-        {"left of the first pin", 8, 5, Grey},
-        {"right of the first pin", 13, 5, Grey},
-        {"above the first pin", 11, 2, Grey},
-        {"second pin right", 24, 5, Yellow},
-        {"right of the second pin", 25, 5, Grey},
-    });
+                        {"first pin", 11, 5, Yellow},
+                        {"first pin left", 9, 5, Yellow},
+                        {"first pin right", 12, 5, Yellow},
+                        {"left of the first pin", 8, 5, Grey},
+                        {"right of the first pin", 13, 5, Grey},
+                        {"above the first pin", 11, 2, Grey},
+                        {"second pin right", 24, 5, Yellow},
+                        {"right of the second pin", 25, 5, Grey},
+                    });
 }
 
 // Counts paints that reach the control through the real paint path.

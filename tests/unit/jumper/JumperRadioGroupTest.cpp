@@ -64,7 +64,8 @@ TEST(RadioPanel, AllOffExceptSenderLeavesOtherControlsAloneAndReportsOnlyChanges
     Panel->OnRadioChange = [&](TObject* Sender) { Reported.push_back(Sender); };
 
     Panel->AllOffExceptSender(J[0]);
-    EXPECT_EQ((std::vector<bool>{J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ((std::vector<bool>{J[0]->Closed(), J[1]->Closed(), J[2]->Closed()}),
+              (std::vector<bool>{true, false, false}));
     Panel->AllOffExceptSender(J[0]);
     EXPECT_EQ(Reported, (std::vector<TObject*>{J[0]})) << "a second call changes nothing and reports nothing";
 

@@ -15,13 +15,9 @@ struct TErrorCase {
 };
 
 // The text of an object wrapped around one property line, so the property is on line 2.
-String WithProperty(const String& Line)
-{
-    return "object A: TA\n  " + Line + "\nend\n";
-}
+String WithProperty(const String& Line) { return "object A: TA\n  " + Line + "\nend\n"; }
 
-String Nested(int Depth)
-{
+String Nested(int Depth) {
     String Text;
     for (int I = 1; I <= Depth; ++I) Text += "object O" + std::to_string(I) + ": TPanel\n";
     for (int I = 1; I <= Depth; ++I) Text += "end\n";
@@ -42,7 +38,8 @@ const TErrorCase ErrorCases[] = {
     {"PropertyNameIsANumber", WithProperty("5 = 1"), 2, "expected a property name, 'object' or 'end'"},
     {"MissingValueBeforeEnd", "object A: TA\n  Left =\nend\n", 2, "expected a value after '=' for property 'Left'"},
     {"MissingValueAtEndOfFile", "object A: TA\n  Left =", 2, "expected a value after '='"},
-    {"TwoValuesOnALine", WithProperty("Caption = 'a' 'b'"), 2, "expected end of line after the value of property 'Caption'"},
+    {"TwoValuesOnALine", WithProperty("Caption = 'a' 'b'"), 2,
+     "expected end of line after the value of property 'Caption'"},
     {"SpaceBeforeCharCode", WithProperty("Caption = 'a' #9"), 2, "expected end of line after the value"},
     {"UnterminatedString", "object A: TA\n  Caption = 'abc\n  Left = 1\nend\n", 2, "unterminated string"},
     {"UnterminatedStringInList", "object A: TA\n  Lines.Strings = (\n    'one'\n    'two\n  )\nend\n", 4,
@@ -84,8 +81,7 @@ const TErrorCase ErrorCases[] = {
 
 class LayoutError : public testing::TestWithParam<TErrorCase> {};
 
-TEST_P(LayoutError, NamesTheLineAndWhatWasExpected)
-{
+TEST_P(LayoutError, NamesTheLineAndWhatWasExpected) {
     const TErrorCase& Case = GetParam();
     try {
         ParseLayout(Case.Text);

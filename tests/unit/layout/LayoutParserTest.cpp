@@ -7,8 +7,7 @@
 
 namespace {
 
-String Describe(const TLayoutValue& Value)
-{
+String Describe(const TLayoutValue& Value) {
     const auto Join = [&](const char* Open, const char* Close, const char* Left, const char* Right) {
         String Out = Open;
         for (size_t I = 0; I < Value.Items.size(); ++I) Out += (I ? ", " : "") + (Left + Value.Items[I] + Right);
@@ -16,20 +15,21 @@ String Describe(const TLayoutValue& Value)
     };
     char Number[32];
     switch (Value.Kind) {
-    case TLayoutValueKind::Integer: return "Integer " + std::to_string(Value.Integer);
-    case TLayoutValueKind::Float: std::snprintf(Number, sizeof Number, "%g", Value.Float); return String("Float ") + Number;
-    case TLayoutValueKind::String: return "String <" + Value.Text + ">";
-    case TLayoutValueKind::Identifier: return "Identifier " + Value.Text;
-    case TLayoutValueKind::Set: return "Set " + Join("[", "]", "", "");
-    case TLayoutValueKind::StringList: return "StringList " + Join("(", ")", "<", ">");
-    case TLayoutValueKind::Resource: return "Resource <" + Value.Text + ">";
+        case TLayoutValueKind::Integer: return "Integer " + std::to_string(Value.Integer);
+        case TLayoutValueKind::Float:
+            std::snprintf(Number, sizeof Number, "%g", Value.Float);
+            return String("Float ") + Number;
+        case TLayoutValueKind::String: return "String <" + Value.Text + ">";
+        case TLayoutValueKind::Identifier: return "Identifier " + Value.Text;
+        case TLayoutValueKind::Set: return "Set " + Join("[", "]", "", "");
+        case TLayoutValueKind::StringList: return "StringList " + Join("(", ")", "<", ">");
+        case TLayoutValueKind::Resource: return "Resource <" + Value.Text + ">";
     }
     return "?";
 }
 
 // One line per object and per property, indented by depth, each with the lines it records.
-void Describe(const TLayoutObject& Object, const String& Indent, String& Out)
-{
+void Describe(const TLayoutObject& Object, const String& Indent, String& Out) {
     Out += Indent + Object.Name + ": " + Object.ClassName + " @" + std::to_string(Object.Line) + "\n";
     for (const TLayoutProperty& Property : Object.Properties)
         Out += Indent + "  " + Property.Name + " = " + Describe(Property.Value) + " @" + std::to_string(Property.Line) +
@@ -37,15 +37,13 @@ void Describe(const TLayoutObject& Object, const String& Indent, String& Out)
     for (const TLayoutObject& Child : Object.Children) Describe(Child, Indent + "  ", Out);
 }
 
-String Describe(const TLayoutObject& Object)
-{
+String Describe(const TLayoutObject& Object) {
     String Out;
     Describe(Object, "", Out);
     return Out;
 }
 
-TEST(LayoutParser, ReadsTheMainFormExampleIntoItsTree)
-{
+TEST(LayoutParser, ReadsTheMainFormExampleIntoItsTree) {
     const char* Text = R"(object MainForm: TMainForm
   Left = 304
   Top = 76
@@ -96,23 +94,23 @@ end
 )");
 }
 
-TEST(LayoutParser, IgnoresLayoutAndKeepsOrderAroundChildren)
-{
+TEST(LayoutParser, IgnoresLayoutAndKeepsOrderAroundChildren) {
     // Keywords in any case, no indentation, comments and blank lines anywhere, a property
     // after a child, the same property name in parent and child, a trailing comment.
-    const char* Text = "// saved by hand\n"
-                       "\n"
-                       "OBJECT Form1: TForm // the root\n"
-                       "Left = 1\n"
-                       "   object Panel1: TPanel\n"
-                       "Left = 2\n"
-                       "\tEnd\n"
-                       "Top = 3 // after the panel\n"
-                       "Object Label1: TLabel\n"
-                       "END\n"
-                       "end\n"
-                       "\n"
-                       "// the end\n";
+    const char* Text =
+        "// saved by hand\n"
+        "\n"
+        "OBJECT Form1: TForm // the root\n"
+        "Left = 1\n"
+        "   object Panel1: TPanel\n"
+        "Left = 2\n"
+        "\tEnd\n"
+        "Top = 3 // after the panel\n"
+        "Object Label1: TLabel\n"
+        "END\n"
+        "end\n"
+        "\n"
+        "// the end\n";
     EXPECT_EQ(Describe(ParseLayout(Text)), R"(Form1: TForm @3
   Left = Integer 1 @4/4
   Top = Integer 3 @8/8
@@ -122,11 +120,9 @@ TEST(LayoutParser, IgnoresLayoutAndKeepsOrderAroundChildren)
 )");
 }
 
-TEST(LayoutParser, AcceptsNestingUpToTheLimit)
-{
+TEST(LayoutParser, AcceptsNestingUpToTheLimit) {
     String Text;
-    for (int Depth = 1; Depth <= LayoutMaxDepth; ++Depth)
-        Text += "object O" + std::to_string(Depth) + ": TPanel\n";
+    for (int Depth = 1; Depth <= LayoutMaxDepth; ++Depth) Text += "object O" + std::to_string(Depth) + ": TPanel\n";
     for (int Depth = 1; Depth <= LayoutMaxDepth; ++Depth) Text += "end\n";
     const TLayoutObject Root = ParseLayout(Text);
     const TLayoutObject* Deepest = &Root;
@@ -141,33 +137,28 @@ struct TValueCase {
     TLayoutValue Expected;
 };
 
-TLayoutValue Value(TLayoutValueKind Kind, int Line = 2)
-{
+TLayoutValue Value(TLayoutValueKind Kind, int Line = 2) {
     TLayoutValue V;
     V.Kind = Kind;
     V.Line = Line;
     return V;
 }
-TLayoutValue Int(int64_t N)
-{
+TLayoutValue Int(int64_t N) {
     TLayoutValue V = Value(TLayoutValueKind::Integer);
     V.Integer = N;
     return V;
 }
-TLayoutValue Real(double D)
-{
+TLayoutValue Real(double D) {
     TLayoutValue V = Value(TLayoutValueKind::Float);
     V.Float = D;
     return V;
 }
-TLayoutValue Named(TLayoutValueKind Kind, String S, int Line = 2)
-{
+TLayoutValue Named(TLayoutValueKind Kind, String S, int Line = 2) {
     TLayoutValue V = Value(Kind, Line);
     V.Text = std::move(S);
     return V;
 }
-TLayoutValue Listed(TLayoutValueKind Kind, std::vector<String> Items)
-{
+TLayoutValue Listed(TLayoutValueKind Kind, std::vector<String> Items) {
     TLayoutValue V = Value(Kind);
     V.Items = std::move(Items);
     return V;
@@ -201,7 +192,12 @@ const TValueCase ValueCases[] = {
     {"CharCodesOnly", "#13#10", Named(Str, "\r\n")},
     {"CharCodeTwoByteUtf8", "#181", Named(Str, "\xC2\xB5")},
     {"CharCodeFourByteUtf8", "'x'#128512", Named(Str, "x\xF0\x9F\x98\x80")},
-    {"RawUtf8InQuotes", "'5 \xC2\xB5" "A'", Named(Str, "5 \xC2\xB5" "A")},
+    {"RawUtf8InQuotes",
+     "'5 \xC2\xB5"
+     "A'",
+     Named(Str,
+           "5 \xC2\xB5"
+           "A")},
     {"ConcatenatedAcrossLines", "'first ' +\n    'second'", Named(Str, "first second")},
     {"PlusStartingTheNextLine", "'a'\n    + 'b'#33", Named(Str, "ab!")},
     {"StringStartingOnTheNextLine", "\n    'long' +\n    ' text'", Named(Str, "long text", 3)},
@@ -220,8 +216,7 @@ const TValueCase ValueCases[] = {
 
 class LayoutValue : public testing::TestWithParam<TValueCase> {};
 
-TEST_P(LayoutValue, IsReadAsItsKind)
-{
+TEST_P(LayoutValue, IsReadAsItsKind) {
     const TValueCase& Case = GetParam();
     const TLayoutObject Root = ParseLayout("object A: TA\n  P = " + Case.Source + "\nend\n");
     ASSERT_EQ(Root.Properties.size(), 1u);

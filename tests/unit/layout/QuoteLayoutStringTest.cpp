@@ -20,7 +20,9 @@ const TQuoteCase QuoteCases[] = {
     {"LeadingAndTrailingControls", "\tx\n"},
     {"OnlyControls", "\r\n"},
     {"MicroSign", "\xC2\xB5"},
-    {"MixedNonAscii", "5 \xC2\xB5" "A \xCE\xA9 'x'"},
+    {"MixedNonAscii",
+     "5 \xC2\xB5"
+     "A \xCE\xA9 'x'"},
     {"NulByte", "a\0b"s},
     {"Delete", "\x7F"},
     {"CommentMark", "// not a comment"},
@@ -28,8 +30,7 @@ const TQuoteCase QuoteCases[] = {
 
 class QuotedString : public testing::TestWithParam<TQuoteCase> {};
 
-TEST_P(QuotedString, ReadsBackToTheSameBytes)
-{
+TEST_P(QuotedString, ReadsBackToTheSameBytes) {
     const String Quoted = QuoteLayoutString(GetParam().Value);
     for (const char C : Quoted)
         EXPECT_GE(static_cast<unsigned char>(C), 0x20) << "a quoted string stays on one line: " << Quoted;
@@ -42,8 +43,7 @@ TEST_P(QuotedString, ReadsBackToTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(Strings, QuotedString, testing::ValuesIn(QuoteCases),
                          [](const auto& Info) { return String(Info.param.Name); });
 
-TEST(QuotedStringForm, DoublesQuotesAndWritesControlsAsCodes)
-{
+TEST(QuotedStringForm, DoublesQuotesAndWritesControlsAsCodes) {
     EXPECT_EQ(QuoteLayoutString(""), "''");
     EXPECT_EQ(QuoteLayoutString("It's"), "'It''s'");
     EXPECT_EQ(QuoteLayoutString("a\tb"), "'a'#9'b'");

@@ -54,9 +54,9 @@ public:
                 return String("1.0 V");
             });
         static const std::set<String> Notified = {
-            "BoardClick",  "BoardDblClick", "SpotClick",     "PanelActivate",   "PanelClick",
-            "PanelDblClick", "PanelDeactivate", "PanelEnter", "PanelExit",     "PanelRadioChange",
-            "PanelResize", "JumperClick",   "PopupShown",    "TellClick",       "SupBeginCalib",
+            "BoardClick",          "BoardDblClick",     "SpotClick",  "PanelActivate", "PanelClick",
+            "PanelDblClick",       "PanelDeactivate",   "PanelEnter", "PanelExit",     "PanelRadioChange",
+            "PanelResize",         "JumperClick",       "PopupShown", "TellClick",     "SupBeginCalib",
             "SupStartButtonClick", "SupStopButtonClick"};
         if (Notified.count(Name)) return TNotifyEvent([Note](TObject*) { Note(); });
         return {};
@@ -111,7 +111,8 @@ protected:
 
     void ShowForm() {
         Form->Show();
-        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Spot->Menu(); })) << "the board and its highlight paint";
+        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Spot->Menu(); }))
+            << "the board and its highlight paint";
     }
     QPoint SpotCentre() const { return QPoint(Spot->Left() + Spot->Width() / 2, Spot->Top() + Spot->Height() / 2); }
     // The pointer onto the highlight: its popup opens, with the panel in it.
@@ -209,7 +210,8 @@ TEST_F(Published, ARightClickOpensTheContextMenu) {
 
     auto* Open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(Open, nullptr);
-    QTest::mouseClick(Open, Qt::LeftButton, Qt::NoModifier, Open->actionGeometry(NativeAction(Find<TMenuItem>("Tell1"))).center());
+    QTest::mouseClick(Open, Qt::LeftButton, Qt::NoModifier,
+                      Open->actionGeometry(NativeAction(Find<TMenuItem>("Tell1"))).center());
     EXPECT_TRUE(WaitUntil([&] { return Form->Logged("TellClick"); })) << "choosing the entry runs its event";
 }
 
@@ -254,7 +256,8 @@ TEST_F(Published, TheKeyboardEntersAndLeavesATabStop) {
     Form->Log.clear();
     TPopupForm* Popup = OpenPopup();
     ASSERT_TRUE(Popup);
-    EXPECT_TRUE(Form->Logged("PanelActivate")) << "the popup's activation runs the panel's OnActivate" << ::testing::PrintToString(Form->Log);
+    EXPECT_TRUE(Form->Logged("PanelActivate"))
+        << "the popup's activation runs the panel's OnActivate" << ::testing::PrintToString(Form->Log);
     ASSERT_TRUE(WaitUntil([&] { return Panel->Focused(); })) << "the popup gives its panel the keyboard";
     EXPECT_TRUE(Form->Logged("PanelEnter"));
 

@@ -41,7 +41,8 @@ struct RichViewTest : ::testing::Test {
 };
 
 TEST_F(RichViewTest, ShowsTheTextOfTheDocument) {
-    View->LoadRtf(R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}}\f0\fs32 {\b Headline}\fs24)" "\r\n"
+    View->LoadRtf(R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}}\f0\fs32 {\b Headline}\fs24)"
+                  "\r\n"
                   R"(\par\par First \emdash  second\line third.})");
     EXPECT_EQ(View->PlainText(), "Headline\n\nFirst \u2014 second\nthird.");
 }
@@ -60,7 +61,8 @@ TEST_F(RichViewTest, MalformedInputShowsWhatCouldBeRead) {
 TEST_F(RichViewTest, ColouredWordsStandOnTheBackgroundColour) {
     const TColor Grey = RGB(221, 221, 221), Yellow = RGB(255, 255, 64);
     View->SetColor(Grey);
-    View->LoadRtf(R"({\rtf1{\colortbl\red64\green64\blue64;\red255\green255\blue64;}\cf0 plain {\cf1\b\fs48 Yellow circles}})");
+    View->LoadRtf(
+        R"({\rtf1{\colortbl\red64\green64\blue64;\red255\green255\blue64;}\cf0 plain {\cf1\b\fs48 Yellow circles}})");
     EXPECT_GT(PixelsOf(Grey), 300 * 120 / 2) << "the background is the view's colour";
     EXPECT_GT(PixelsOf(Yellow), 20) << "the words in colour 1 are drawn in yellow";
 }

@@ -17,7 +17,8 @@ String Describe(const TRtfDocument& Doc) {
             if (R.FontSize != 24) Out += "fs" + std::to_string(R.FontSize) + " ";
             if (R.Color != clWindowText) {
                 char Hex[16];
-                std::snprintf(Hex, sizeof Hex, "#%02X%02X%02X ", GetRValue(R.Color), GetGValue(R.Color), GetBValue(R.Color));
+                std::snprintf(Hex, sizeof Hex, "#%02X%02X%02X ", GetRValue(R.Color), GetGValue(R.Color),
+                              GetBValue(R.Color));
                 Out += Hex;
             }
             if (!R.FontName.empty()) Out += "'" + R.FontName + "' ";
@@ -65,14 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"UcSetsTheFallbackLength", R"({\rtf1\uc2\u233 xxY\uc0\u233 Z})", "[|\u00E9Y\u00E9Z]\n"},
         TCase{"FallbackEscapeCountsOnce", R"({\rtf1 \u233\'e9Z})", "[|\u00E9Z]\n"},
         TCase{"FallbackEndsAtABrace", R"({\rtf1\uc3 \u233{x}y})", "[|\u00E9xy]\n"},
-        TCase{"FontAndColourTables",
-              R"({\rtf1{\fonttbl{\f0\fswiss\fprq2 Verdana;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;}\f1\cf1 red\cf0  auto})",
-              "[#FF0000 'Courier New' |red]['Courier New' | auto]\n"},
+        TCase{
+            "FontAndColourTables",
+            R"({\rtf1{\fonttbl{\f0\fswiss\fprq2 Verdana;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;}\f1\cf1 red\cf0  auto})",
+            "[#FF0000 'Courier New' |red]['Courier New' | auto]\n"},
         TCase{"DefaultFontFromDeff", R"({\rtf1\deff0{\fonttbl{\f0 Tahoma;}}x})", "['Tahoma' |x]\n"},
         TCase{"ColourZeroCanBeAColour", R"({\rtf1{\colortbl\red64\green64\blue64;}\cf0 g})", "[#404040 |g]\n"},
         TCase{"ColourBeyondTheTableIsDefault", R"({\rtf1{\colortbl;}\cf7 x})", "[|x]\n"},
-        TCase{"StarredDestinationsAreSkipped", R"({\rtf1{\*\generator Writer 1.0;}{\*\unknown {nested} text}Body})", "[|Body]\n"},
-        TCase{"KnownDestinationsAreSkipped", R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}Body})", "[|Body]\n"},
+        TCase{"StarredDestinationsAreSkipped", R"({\rtf1{\*\generator Writer 1.0;}{\*\unknown {nested} text}Body})",
+              "[|Body]\n"},
+        TCase{"KnownDestinationsAreSkipped", R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}Body})",
+              "[|Body]\n"},
         TCase{"BinaryDataIsSkipped", R"({\rtf1 A\bin3 {}\B})", "[|AB]\n"},
         TCase{"PlainResetsTheCharacterFormat", R"({\rtf1\b\fs40 x\plain y})", "[b fs40 |x][|y]\n"},
         TCase{"LastParagraphKeepsItsAlignment", R"({\rtf1\qc A})", "C:[|A]\n"},
@@ -82,22 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"EmptyDocumentHasOneParagraph", R"({\rtf1})", "\n"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, RtfReading,
-    ::testing::Values(
-        TCase{"UnclosedGroups", R"({\rtf1 {\b Bold)", "[b |Bold]\n"},
-        TCase{"StrayClosingBraces", R"(}}{\rtf1 x})", "[|x]\n"},
-        TCase{"NotRtfAtAll", "just text", "[|just text]\n"},
-        TCase{"TruncatedEscape", R"({\rtf1 ok\'e)", "[|oke]\n"},
-        TCase{"EscapeWithoutHex", R"({\rtf1 \'zz})", "[|zz]\n"},
-        TCase{"BackslashAtTheEnd", "{\\rtf1 ok\\", "[|ok]\n"},
-        TCase{"LoneHighSurrogate", R"({\rtf1 \u-10179?A})", "[|\uFFFDA]\n"},
-        TCase{"LoneLowSurrogate", R"({\rtf1 \u-8704?A})", "[|\uFFFDA]\n"},
-        TCase{"UnicodeOutOfRange", R"({\rtf1 \u70000?A})", "[|\uFFFDA]\n"},
-        TCase{"HugeParameters", R"({\rtf1\fs99999999999999 x\fs-5 y})", "[fs1000 |x][|y]\n"},
-        TCase{"BinaryLongerThanTheInput", R"({\rtf1 A\bin999 xyz)", "[|A]\n"},
-        TCase{"ControlBytesAreDropped", "{\\rtf1 a\x01\x7F\\'00b}", "[|ab]\n"}),
-    [](const auto& Info) { return String(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Malformed, RtfReading,
+                         ::testing::Values(TCase{"UnclosedGroups", R"({\rtf1 {\b Bold)", "[b |Bold]\n"},
+                                           TCase{"StrayClosingBraces", R"(}}{\rtf1 x})", "[|x]\n"},
+                                           TCase{"NotRtfAtAll", "just text", "[|just text]\n"},
+                                           TCase{"TruncatedEscape", R"({\rtf1 ok\'e)", "[|oke]\n"},
+                                           TCase{"EscapeWithoutHex", R"({\rtf1 \'zz})", "[|zz]\n"},
+                                           TCase{"BackslashAtTheEnd", "{\\rtf1 ok\\", "[|ok]\n"},
+                                           TCase{"LoneHighSurrogate", R"({\rtf1 \u-10179?A})", "[|\uFFFDA]\n"},
+                                           TCase{"LoneLowSurrogate", R"({\rtf1 \u-8704?A})", "[|\uFFFDA]\n"},
+                                           TCase{"UnicodeOutOfRange", R"({\rtf1 \u70000?A})", "[|\uFFFDA]\n"},
+                                           TCase{"HugeParameters", R"({\rtf1\fs99999999999999 x\fs-5 y})",
+                                                 "[fs1000 |x][|y]\n"},
+                                           TCase{"BinaryLongerThanTheInput", R"({\rtf1 A\bin999 xyz)", "[|A]\n"},
+                                           TCase{"ControlBytesAreDropped", "{\\rtf1 a\x01\x7F\\'00b}", "[|ab]\n"}),
+                         [](const auto& Info) { return String(Info.param.Name); });
 
 TEST(RtfReading, GroupsDeeperThanTheLimitAreReadAsText) {
     const int Depth = RtfMaxDepth + 50;

@@ -58,7 +58,8 @@ struct StartTest : ::testing::Test {
 
     void ExpectStarted(const char* How) {
         EXPECT_FALSE(Help->Visible()) << How << " hides the dialog";
-        EXPECT_EQ(First->ShowFirstPopups, 1) << How << " demonstrates the first board image among the main window's children";
+        EXPECT_EQ(First->ShowFirstPopups, 1)
+            << How << " demonstrates the first board image among the main window's children";
         EXPECT_EQ(Second->ShowFirstPopups, 0) << "only the first one";
         EXPECT_EQ(Inner->ShowFirstPopups, 0) << "a board image inside another control is not a child of the window";
     }

@@ -12,7 +12,8 @@ namespace {
 // The pieces of the help document, written out here once more, independently of the builder.
 const String Opening =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}"
-    "{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64\\blue255;\\red255\\green64\\blue64;}"
+    "{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64\\blue255;"
+    "\\red255\\green64\\blue64;}"
     "\\viewkind4\\uc1\\pard\\f0\\cf0\r\n\\fs32 {\\b ";
 const String Body =
     " Settings Program}\\fs24\r\n"
@@ -52,16 +53,13 @@ TEST_P(HelpDocument, IsBuiltPieceByPiece) {
     EXPECT_EQ(HelpText({"ORDAN", "Kestrel-16A", C.bSeries, C.MultiPort, C.CardList}), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Combinations, HelpDocument,
-                         ::testing::Values(THelpCase{"Plain", false, false, false},
-                                           THelpCase{"Series", true, false, false},
-                                           THelpCase{"MultiPort", false, true, false},
-                                           THelpCase{"SeriesMultiPort", true, true, false},
-                                           THelpCase{"CardList", false, false, true},
-                                           THelpCase{"SeriesCardList", true, false, true},
-                                           THelpCase{"MultiPortCardList", false, true, true},
-                                           THelpCase{"Everything", true, true, true}),
-                         [](const auto& Info) { return String(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, HelpDocument,
+    ::testing::Values(THelpCase{"Plain", false, false, false}, THelpCase{"Series", true, false, false},
+                      THelpCase{"MultiPort", false, true, false}, THelpCase{"SeriesMultiPort", true, true, false},
+                      THelpCase{"CardList", false, false, true}, THelpCase{"SeriesCardList", true, false, true},
+                      THelpCase{"MultiPortCardList", false, true, true}, THelpCase{"Everything", true, true, true}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 TEST(HelpDocument, EndsAfterTheLastSentenceWithoutOptions) {
     String Text = HelpText({"ORDAN", "Kestrel-16A", true, false, false});

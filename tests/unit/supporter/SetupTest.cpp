@@ -140,8 +140,9 @@ TEST(Setup, LaysOutTheTechnicalSupportDialog) {
     EXPECT_EQ(T->TechMemo->Anchors(), TAnchors(akLeft | akTop | akRight | akBottom));
     TStringList Lines = T->TechMemo->Lines();
     ASSERT_EQ(Lines.Count(), 3) << "a paragraph, an empty line and a paragraph";
-    EXPECT_TRUE(Lines[0].ends_with("or you can call us between 8 am and 5 pm Pacific Time at (800) 555-0142 for any "
-                                   "of your product questions."));
+    EXPECT_TRUE(
+        Lines[0].ends_with("or you can call us between 8 am and 5 pm Pacific Time at (800) 555-0142 for any "
+                           "of your product questions."));
     EXPECT_EQ(Lines[1], "");
     EXPECT_TRUE(Lines[2].starts_with("In order to provide"));
 

@@ -39,10 +39,14 @@ public:
     String ClassName() const override { return "TMethodsForm"; }
 
     void FormCreate(TObject*) { Log.push_back("FormCreate"); }
-    void Button1Click(TObject* Sender) { Log.push_back(Sender == Button1 ? "Button1Click" : "Button1Click from elsewhere"); }
+    void Button1Click(TObject* Sender) {
+        Log.push_back(Sender == Button1 ? "Button1Click" : "Button1Click from elsewhere");
+    }
 
     template <class T>
-    void Bind(T*& Field, const char* Name) { BindComponent(Field, Name); }
+    void Bind(T*& Field, const char* Name) {
+        BindComponent(Field, Name);
+    }
 
     TButton* Button1 = nullptr;
     std::vector<String> Log;

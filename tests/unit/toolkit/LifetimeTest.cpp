@@ -62,8 +62,10 @@ struct TScene {
         Inner->SetParent(Panel);
         auto* Speck = new TMortal<TGraphicControl>(Other, "Speck", Deaths);
         Speck->SetParent(Inner);
-        for (TComponent* C : std::initializer_list<TComponent*>{Form, Other, Panel, Dot, Inner, Speck}) Alive[C->Name()] = C;
-        for (TWinControl* W : {static_cast<TWinControl*>(Form), static_cast<TWinControl*>(Panel), static_cast<TWinControl*>(Inner)})
+        for (TComponent* C : std::initializer_list<TComponent*>{Form, Other, Panel, Dot, Inner, Speck})
+            Alive[C->Name()] = C;
+        for (TWinControl* W :
+             {static_cast<TWinControl*>(Form), static_cast<TWinControl*>(Panel), static_cast<TWinControl*>(Inner)})
             Widgets[W->Name()] = NativeWidget(W);
         Form->Show();
         WaitUntil([Form] { return Form->PaintedOnce(); });
@@ -97,7 +99,8 @@ struct TScene {
             if (C->Owner()) EXPECT_TRUE(IsAlive(C->Owner())) << Step << ": " << Name << " keeps a dead owner";
             auto* Control = dynamic_cast<TControl*>(C);
             if (!Control) continue;
-            if (Control->Parent()) EXPECT_TRUE(IsAlive(Control->Parent())) << Step << ": " << Name << " keeps a dead parent";
+            if (Control->Parent())
+                EXPECT_TRUE(IsAlive(Control->Parent())) << Step << ": " << Name << " keeps a dead parent";
             if (auto* W = dynamic_cast<TWinControl*>(C)) {
                 for (int I = 0; I < W->ControlCount(); ++I)
                     EXPECT_TRUE(IsAlive(W->Controls(I))) << Step << ": " << Name << " still parents a dead control";
@@ -143,7 +146,8 @@ TEST_P(TLifetime, EveryOrderOfDeletionLeavesConsistentLists) {
         Scene.Deaths.clear();
         if (Step.Action == Delete) Scene.Delete(Step.Target);
         else Scene.Unparent(Step.Target);
-        EXPECT_EQ(Scene.Deaths, Step.Dies) << What << ": a window takes the controls it parents along, and nothing else";
+        EXPECT_EQ(Scene.Deaths, Step.Dies)
+            << What << ": a window takes the controls it parents along, and nothing else";
         Scene.ExpectConsistent(What);
     }
 }
@@ -306,7 +310,9 @@ protected:
         ProcessEvents();
         return Button;
     }
-    static void ClickButton(TButton* Button) { QTest::mouseClick(NativeWidget(Button), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); }
+    static void ClickButton(TButton* Button) {
+        QTest::mouseClick(NativeWidget(Button), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    }
     TNames Deaths;
 };
 

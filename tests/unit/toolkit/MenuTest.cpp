@@ -38,13 +38,50 @@ struct TOrderCase {
 };
 
 const TOrderCase OrderCases[] = {
-    {"AddAppends", [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Add(C); }, {"A", "B", "C"}},
-    {"InsertAtTheFront", [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Insert(0, C); }, {"C", "A", "B"}},
-    {"InsertInTheMiddle", [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Insert(1, C); }, {"A", "C", "B"}},
-    {"InsertAtCountAppends", [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Insert(2, C); }, {"A", "B", "C"}},
-    {"RemoveKeepsTheRest", [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Add(C); P->Remove(B); }, {"A", "C"}},
+    {"AddAppends",
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Add(C);
+     },
+     {"A", "B", "C"}},
+    {"InsertAtTheFront",
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Insert(0, C);
+     },
+     {"C", "A", "B"}},
+    {"InsertInTheMiddle",
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Insert(1, C);
+     },
+     {"A", "C", "B"}},
+    {"InsertAtCountAppends",
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Insert(2, C);
+     },
+     {"A", "B", "C"}},
+    {"RemoveKeepsTheRest",
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Add(C);
+         P->Remove(B);
+     },
+     {"A", "C"}},
     {"RemovedEntryCanComeBack",
-     [](auto* P, auto* A, auto* B, auto* C) { P->Add(A); P->Add(B); P->Add(C); P->Remove(A); P->Insert(1, A); },
+     [](auto* P, auto* A, auto* B, auto* C) {
+         P->Add(A);
+         P->Add(B);
+         P->Add(C);
+         P->Remove(A);
+         P->Insert(1, A);
+     },
      {"B", "A", "C"}},
 };
 

@@ -73,9 +73,8 @@ TEST_P(NativeWindowBirth, MakesItsOwnWindowAndNoneToThrowAway) {
 INSTANTIATE_TEST_SUITE_P(EveryWindowedClass, NativeWindowBirth,
                          testing::Values(Case<TWinControl>("TWinControl"), Case<TCustomControl>("TCustomControl"),
                                          Case<TPanel>("TPanel"), Case<TStatusBar>("TStatusBar"),
-                                         Case<TButton>("TButton"), Case<TMemo>("TMemo"),
-                                         Case<TListBox>("TListBox"), Case<TRichView>("TRichView"),
-                                         Case<TForm>("TForm")),
+                                         Case<TButton>("TButton"), Case<TMemo>("TMemo"), Case<TListBox>("TListBox"),
+                                         Case<TRichView>("TRichView"), Case<TForm>("TForm")),
                          [](const testing::TestParamInfo<TBirthCase>& Info) { return String(Info.param.Name); });
 
 }  // namespace

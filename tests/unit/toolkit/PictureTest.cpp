@@ -29,7 +29,9 @@ struct TPhotoSpot {
     bool (*Looks)(TColor C);
 };
 
-bool Green(TColor C) { return GetGValue(C) > 70 && GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 25; }
+bool Green(TColor C) {
+    return GetGValue(C) > 70 && GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 25;
+}
 bool White(TColor C) { return GetRValue(C) > 200 && GetGValue(C) > 200 && GetBValue(C) > 190; }
 bool Gold(TColor C) { return GetRValue(C) > 170 && GetRValue(C) > GetGValue(C) && GetGValue(C) > GetBValue(C) + 50; }
 

@@ -77,15 +77,27 @@ String LongRtf() {
 }
 
 const TSetterCase SetterCases[] = {
-    {"MemoScrollBars", [](TForm* F, int&) { auto* M = Placed<TMemo>(F); return [M] { M->SetScrollBars(ssVertical); }; }},
+    {"MemoScrollBars",
+     [](TForm* F, int&) {
+         auto* M = Placed<TMemo>(F);
+         return [M] { M->SetScrollBars(ssVertical); };
+     }},
     {"MemoWordWrap",
      [](TForm* F, int&) {
          auto* M = Placed<TMemo>(F);
          M->SetText("A line of text much wider than the box it is shown in");
          return [M] { M->SetWordWrap(false); };
      }},
-    {"MemoReadOnly", [](TForm* F, int&) { auto* M = Placed<TMemo>(F); return [M] { M->SetReadOnly(true); }; }},
-    {"MemoColor", [](TForm* F, int&) { auto* M = Placed<TMemo>(F); return [M] { M->SetColor(clYellow); }; }},
+    {"MemoReadOnly",
+     [](TForm* F, int&) {
+         auto* M = Placed<TMemo>(F);
+         return [M] { M->SetReadOnly(true); };
+     }},
+    {"MemoColor",
+     [](TForm* F, int&) {
+         auto* M = Placed<TMemo>(F);
+         return [M] { M->SetColor(clYellow); };
+     }},
     {"RichViewScrollBars",
      [](TForm* F, int&) {
          auto* R = Placed<TRichView>(F);
@@ -98,7 +110,11 @@ const TSetterCase SetterCases[] = {
          R->LoadRtf(LongRtf());
          return [R] { R->SetWordWrap(false); };
      }},
-    {"RichViewColor", [](TForm* F, int&) { auto* R = Placed<TRichView>(F); return [R] { R->SetColor(clYellow); }; }},
+    {"RichViewColor",
+     [](TForm* F, int&) {
+         auto* R = Placed<TRichView>(F);
+         return [R] { R->SetColor(clYellow); };
+     }},
     {"ListBoxItems",
      [](TForm* F, int&) {
          auto* L = Placed<TListBox>(F);
@@ -120,15 +136,27 @@ const TSetterCase SetterCases[] = {
          Font.SetSize(14);
          return [L, Font] { L->SetFont(Font); };
      }},
-    {"PanelBevel", [](TForm* F, int&) { auto* P = Placed<TPanel>(F); return [P] { P->SetBevelOuter(bvLowered); }; }},
-    {"PanelCursor", [](TForm* F, int&) { auto* P = Placed<TPanel>(F); return [P] { P->SetCursor(crHandPoint); }; }},
+    {"PanelBevel",
+     [](TForm* F, int&) {
+         auto* P = Placed<TPanel>(F);
+         return [P] { P->SetBevelOuter(bvLowered); };
+     }},
+    {"PanelCursor",
+     [](TForm* F, int&) {
+         auto* P = Placed<TPanel>(F);
+         return [P] { P->SetCursor(crHandPoint); };
+     }},
     {"StatusBarPanelText",
      [](TForm* F, int&) {
          auto* S = Placed<TStatusBar>(F, 0, 100, 300, 20);
          S->AddPanel({});
          return [S] { S->SetPanelText(0, "Ready"); };
      }},
-    {"LabelCaption", [](TForm* F, int&) { auto* L = Placed<TLabel>(F); return [L] { L->SetCaption("Shown"); }; }},
+    {"LabelCaption",
+     [](TForm* F, int&) {
+         auto* L = Placed<TLabel>(F);
+         return [L] { L->SetCaption("Shown"); };
+     }},
     {"FormCaption", [](TForm* F, int&) { return [F] { F->SetCaption("Another caption"); }; }},
     {"FormColor", [](TForm* F, int&) { return [F] { F->SetColor(clSilver); }; }},
     {"FormClientSize",

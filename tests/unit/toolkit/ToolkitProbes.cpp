@@ -37,6 +37,7 @@ std::unique_ptr<TForm> ShownForm(int ClientWidth, int ClientHeight, TColor Color
 std::vector<String> Entries(const std::vector<String>& Log, const String& Suffix) {
     std::vector<String> Result;
     for (const String& E : Log)
-        if (E.size() >= Suffix.size() && E.compare(E.size() - Suffix.size(), Suffix.size(), Suffix) == 0) Result.push_back(E);
+        if (E.size() >= Suffix.size() && E.compare(E.size() - Suffix.size(), Suffix.size(), Suffix) == 0)
+            Result.push_back(E);
     return Result;
 }
