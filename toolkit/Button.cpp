@@ -11,14 +11,13 @@ namespace {
 TNativeWindow* CreateButton(TControl* Control) {
     auto* Button = new QPushButton();
     Button->setAutoDefault(false);
-    Button->installEventFilter(new TNativeEventFilter(Control, Button));
     // The click handler may free the button, or its whole window, while the button is still
     // in its own event: the dispatch scope defers the deletion of its widget.
     QObject::connect(Button, &QPushButton::clicked, [Control] {
         TDispatchScope Scope;
         SafeCall([Control] { Control->Click(); });
     });
-    return ChildWindow(Button);
+    return NativeControlWindow(Control, Button);
 }
 
 QPushButton* ButtonOf(const TButton* Control) { return static_cast<QPushButton*>(NativeWidget(Control)); }

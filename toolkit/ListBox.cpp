@@ -7,7 +7,6 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "toolkit/private/ControlWidget.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/QtSupport.h"
@@ -40,9 +39,8 @@ public:
 TNativeWindow* CreateList(TControl* Control) {
     auto* List = new QListWidget();
     List->setItemDelegate(new TTabbedDelegate(List));
-    List->installEventFilter(new TNativeEventFilter(Control, List));
     List->setUniformItemSizes(true);
-    return ChildWindow(List);
+    return NativeControlWindow(Control, List);
 }
 
 QListWidget* ListOf(const TListBox* Control) { return static_cast<QListWidget*>(NativeWidget(Control)); }

@@ -1,6 +1,5 @@
 #include <QPlainTextEdit>
 
-#include "toolkit/private/ControlWidget.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/private/QtSupport.h"
 #include "toolkit/StdCtrls.h"
@@ -11,8 +10,7 @@ namespace {
 
 TNativeWindow* CreateEdit(TControl* Control) {
     auto* Edit = new QPlainTextEdit();
-    Edit->installEventFilter(new TNativeEventFilter(Control, Edit));
-    return ChildWindow(Edit);
+    return NativeControlWindow(Control, Edit);
 }
 
 QPlainTextEdit* EditOf(const TMemo* Control) { return static_cast<QPlainTextEdit*>(NativeWidget(Control)); }

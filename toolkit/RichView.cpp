@@ -5,7 +5,6 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "toolkit/private/ControlWidget.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/QtSupport.h"
 #include "toolkit/private/RtfReader.h"
@@ -18,8 +17,7 @@ TNativeWindow* CreateBrowser(TControl* Control) {
     View->setOpenLinks(false);
     View->setReadOnly(true);
     View->setUndoRedoEnabled(false);
-    View->installEventFilter(new TNativeEventFilter(Control, View));
-    return ChildWindow(View);
+    return NativeControlWindow(Control, View);
 }
 
 QTextBrowser* ViewOf(const TRichView* Control) { return static_cast<QTextBrowser*>(NativeWidget(Control)); }

@@ -32,6 +32,11 @@ TNativeWindow* ChildWindow(QWidget* Widget) {
     return new TNativeWindow{Widget, Widget};
 }
 
+TNativeWindow* NativeControlWindow(TControl* Control, QWidget* Widget) {
+    Widget->installEventFilter(new TNativeEventFilter(Control, Widget));
+    return ChildWindow(Widget);
+}
+
 void TWinControl::ReleaseWidget() {
     if (!FHandle) return;
     QWidget* W = FHandle->Widget;

@@ -17,6 +17,9 @@ struct TNativeWindow {
 // The native window of a child control: hidden, and empty at the origin until the control
 // is placed and given a parent.
 TNativeWindow* ChildWindow(QWidget* Widget);
+// The same for a Qt control of its own kind (a button, a list, a text box): its pointer,
+// hint, context-menu and focus events also reach Control as our messages.
+TNativeWindow* NativeControlWindow(TControl* Control, QWidget* Widget);
 
 inline QWidget* NativeWidget(const TWinControl* Control) {
     return Control && Control->Handle() ? Control->Handle()->Widget : nullptr;
