@@ -6,10 +6,9 @@
 #include <unordered_map>
 
 #include "toolkit/private/AccessibleQt.h"
-#include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
 #include "toolkit/private/NativeWindow.h"
-#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/Dispatch.h"
 
 namespace {
 
@@ -156,7 +155,7 @@ void TControlAccessible::doAction(const QString& Name) {
 
 // ---- The toolkit's side ----
 
-void AccessibleChildAdded(TControl* Control) {
+void BridgeChildAdded(TControl* Control) {
     if (!QAccessible::isActive() || dynamic_cast<TWinControl*>(Control)) return;
     // Qt tells of new widgets itself; a windowless control is news only we have.
     if (QAccessibleInterface* I = AccessibleOf(Control)) {
@@ -208,7 +207,7 @@ void QueueFlush() {
 
 }  // namespace
 
-void AccessibleChildRemoved(TControl* Control) {
+void BridgeChildRemoved(TControl* Control) {
     if (PendingFocus == Control) PendingFocus = nullptr;
     std::erase_if(PendingStates, [Control](const TPendingState& P) { return P.Control == Control; });
     auto& Map = Windowless();

@@ -2,12 +2,13 @@
 // a widget, with the role, texts, states and actions that the control describes and with
 // the windowless children in their place among the windowed ones.
 
+#include "toolkit/private/AccessibleHooks.h"
 #include "toolkit/private/AccessibleQt.h"
 #include "toolkit/private/ControlWidget.h"
 #include "toolkit/private/FormWidget.h"
 #include "toolkit/Forms.h"
 #include "toolkit/private/NativeWindow.h"
-#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/Dispatch.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void InstallAccessibility() {
     if (Installed) return;
     Installed = true;
     QAccessible::installFactory(Factory);
+    SetAccessibleChildHooks({BridgeChildAdded, BridgeChildRemoved});
 }
 
 TWidgetAccessible::TWidgetAccessible(QWidget* Widget, TKind Kind) : QAccessibleWidget(Widget), FKind(Kind) {}

@@ -7,8 +7,11 @@
 #include <iostream>
 
 #include "toolkit/Accessible.h"
+#include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
-#include "toolkit/private/QtSupport.h"
+#include "toolkit/Menus.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/private/Dispatch.h"
 
 TApplication* Application = nullptr;
 
@@ -18,26 +21,39 @@ namespace {
 int QtArgc = 1;
 char QtProgramName[] = "settings";
 char* QtArgv[] = {QtProgramName, nullptr};
-}  // namespace
 
-void ReportException(const std::exception& E) {
-    if (Application) Application->HandleException(E);
-    else std::cerr << E.what() << '\n';
+// The toolkit's own units, so that stored layouts may name their classes.
+void RegisterStandardClasses() {
+    RegisterStdCtrls();
+    RegisterExtCtrls();
+    RegisterMenus();
 }
-
-void ReportUnknownException() { ReportException(Exception("Unknown error")); }
+}  // namespace
 
 struct TApplication::TNative {
     QApplication App{QtArgc, QtArgv};
 };
 
-TApplication::TApplication() : TComponent(nullptr) {}
+// The application wires the toolkit's layers together: the units below it know neither it
+// nor each other's upper neighbours, so it registers their classes for stored layouts and
+// installs its error box where errors from the window system arrive.
+TApplication::TApplication() : TComponent(nullptr) {
+    RegisterStandardClasses();
+    SetExceptionSink([this](const std::exception& E) { HandleException(E); });
+}
 
 TApplication::~TApplication() {
     SetDestroying();
     DestroyComponents();
-    FMainForm = nullptr;
+    if (Screen) Screen->SetMainForm(nullptr, nullptr);
     if (auto* D = QAbstractEventDispatcher::instance()) QObject::disconnect(D, nullptr, nullptr, nullptr);
+    SetExceptionSink(nullptr);
+}
+
+TForm* TApplication::MainForm() const { return Screen ? Screen->MainForm() : nullptr; }
+
+void TApplication::MarkMainForm(TForm* Form) {
+    if (Screen) Screen->SetMainForm(Form, [this] { Terminate(); });
 }
 
 void TApplication::Initialize() {
@@ -56,7 +72,7 @@ void TApplication::Initialize() {
 
 void TApplication::Idle() {
     // The first idle moment comes after the main form has been painted once.
-    if (!OnIdle || FInIdle || !FMainForm || !FMainForm->PaintedOnce()) return;
+    if (!OnIdle || FInIdle || !MainForm() || !MainForm()->PaintedOnce()) return;
     FInIdle = true;
     bool Done = true;
     try {
@@ -73,7 +89,7 @@ void TApplication::Idle() {
 
 void TApplication::Run() {
     Initialize();
-    if (FMainForm) FMainForm->Show();
+    if (MainForm()) MainForm()->Show();
     if (FTerminated) return;
     QApplication::exec();
 }

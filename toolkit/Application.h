@@ -43,10 +43,10 @@ public:
     template <class T>
     void CreateForm(T*& Reference) {
         Reference = new T(this);
-        if (!FMainForm) FMainForm = Reference;
+        if (!MainForm()) MarkMainForm(Reference);
     }
-    TForm* MainForm() const { return FMainForm; }
-    void ForgetMainForm() { FMainForm = nullptr; }
+    // The screen keeps the mark, and drops it when the form dies.
+    TForm* MainForm() const;
     // Shows the main form and runs the message loop until the main form closes.
     void Run();
     // The program block's course once its classes are registered: create the main form
@@ -83,10 +83,11 @@ public:
     void Idle();
 
 private:
+    // Closing the main form ends the message loop.
+    void MarkMainForm(TForm* Form);
     // The window system's own application object, made by Initialize.
     struct TNative;
     std::unique_ptr<TNative> FNative;
-    TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FInIdle = false;
     bool FInError = false;

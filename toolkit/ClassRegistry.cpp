@@ -1,29 +1,16 @@
-// The classes a stored layout may name. The toolkit's own come built in, so a program
-// registers only the classes it adds.
+// The classes a stored layout may name. It starts empty: each unit registers its own
+// classes (RegisterStdCtrls, ...), which the application does for the toolkit's units when
+// it is made, so that this file knows none of them.
 
 #include <map>
 
-#include "toolkit/ExtCtrls.h"
-#include "toolkit/StdCtrls.h"
-#include "toolkit/Menus.h"
-#include "toolkit/StdCtrls.h"
+#include "toolkit/Classes.h"
 
 namespace {
-
-template <class T>
-std::pair<const String, TComponentFactory> ClassEntry(const char* ClassName) {
-    return {ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
-}
-
 std::map<String, TComponentFactory>& ClassRegistry() {
-    static std::map<String, TComponentFactory> Registry{
-        ClassEntry<TButton>("TButton"),     ClassEntry<TLabel>("TLabel"),         ClassEntry<TListBox>("TListBox"),
-        ClassEntry<TMainMenu>("TMainMenu"), ClassEntry<TMemo>("TMemo"),           ClassEntry<TMenuItem>("TMenuItem"),
-        ClassEntry<TPanel>("TPanel"),       ClassEntry<TPopupMenu>("TPopupMenu"),
-    };
+    static std::map<String, TComponentFactory> Registry;
     return Registry;
 }
-
 }  // namespace
 
 void RegisterComponentClass(const String& ClassName, TComponentFactory Factory) {

@@ -157,8 +157,9 @@ private:
     std::vector<String> FItems;
 };
 
-// Classes that a stored layout may name. The toolkit's own standard controls and menus are
-// known from the start; a program registers the classes it adds.
+// Classes that a stored layout may name. Each unit registers its own (RegisterStdCtrls,
+// RegisterExtCtrls, RegisterMenus); the application registers the toolkit's units when it
+// is made, and a program registers the classes it adds.
 using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
 void RegisterComponentClass(const String& ClassName, TComponentFactory Factory);
 TComponentFactory FindComponentClass(const String& ClassName);

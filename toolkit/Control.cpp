@@ -3,7 +3,6 @@
 
 #include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
 #include "toolkit/private/NativeWindow.h"
@@ -320,10 +319,10 @@ TPoint TControl::ClientToScreen(TPoint P) const {
     return FParent->ClientToScreen({P.X + FLeft, P.Y + FTop});
 }
 
-TForm* TControl::ParentForm() const {
-    const TControl* C = this;
-    while (C->FParent) C = C->FParent;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(C));
+TWinControl* TControl::TopParent() const {
+    TWinControl* Top = FParent;
+    while (Top && Top->FParent) Top = Top->FParent;
+    return Top;
 }
 
 void TControl::Click() {
@@ -411,4 +410,10 @@ bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {
         R.Event<TConstrainedResizeEvent>(P, [this](TConstrainedResizeEvent E) { OnConstrainedResize = std::move(E); });
     else return TComponent::ReadProperty(R, P);
     return true;
+}
+
+TAccessibleInfo TControl::DescribeAccessible() {
+    TAccessibleInfo Info;
+    Info.Name = FHint.empty() ? StripAccelerators(FCaption) : FHint;
+    return Info;
 }

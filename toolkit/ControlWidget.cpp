@@ -13,15 +13,13 @@
 #include <cmath>
 
 #include "toolkit/Controls.h"
-#include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/PointerPosition.h"
+#include "toolkit/private/Dispatch.h"
 #include "toolkit/private/QtSupport.h"
 
 namespace {
-
-int DispatchDepth = 0;
 
 TShiftState ShiftOf(const QMouseEvent* E) {
     TShiftState S = 0;
@@ -51,7 +49,7 @@ void OpenContextMenu(TPopupMenu* Menu, TControl* Control, QPoint Global) {
 void NoteFocus(TControl* Control) {
     auto* W = dynamic_cast<TWinControl*>(Control);
     if (!W) return;
-    if (TForm* Form = W->ParentForm(); Form && Form != W) Form->ControlFocused(W);
+    if (TWinControl* Top = W->TopParent()) Top->ControlFocused(W);
 }
 
 uint32_t PressMessage(Qt::MouseButton Button) {
@@ -90,10 +88,6 @@ void TControlWidget::ForgetControl(TControl* Control) {
     if (FMouseControl == Control) FMouseControl = nullptr;
     if (FCapture == Control) FCapture = nullptr;
 }
-
-TDispatchScope::TDispatchScope() { ++DispatchDepth; }
-TDispatchScope::~TDispatchScope() { --DispatchDepth; }
-bool TDispatchScope::Active() { return DispatchDepth > 0; }
 
 bool TControlWidget::event(QEvent* Event) {
     TDispatchScope Scope;

@@ -155,6 +155,8 @@ public:
     TPoint ClientToScreen(TPoint P) const;
     // The form that contains this control, or none.
     TForm* ParentForm() const;
+    // The outermost windowed control around this one, or none without a parent.
+    TWinControl* TopParent() const;
 
     // Paints on Canvas in the control's own coordinates.
     virtual void Paint(TCanvas& Canvas) { (void)Canvas; }
@@ -297,6 +299,10 @@ public:
     // Lays out aligned children and moves anchored ones after a size change.
     void AlignControls();
     void ClientResized();
+    // Toolkit use: what a top-level window hears of what happens inside it. A form keeps
+    // the control that has the keyboard and whether it was painted; others ignore both.
+    virtual void ControlFocused(TWinControl* Control) { (void)Control; }
+    virtual void NotePainted() {}
 
 protected:
     // A class that stands on a native control of its own kind (a button, a text box, a

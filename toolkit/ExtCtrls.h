@@ -51,3 +51,6 @@ protected:
     TPanelBorderStyle FBorderStyle = pbsNone;
     bool FFullRepaint = true;
 };
+
+// Makes the unit's controls known to stored layouts by their class names.
+void RegisterExtCtrls();

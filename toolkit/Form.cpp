@@ -6,7 +6,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "toolkit/Application.h"
 #include "toolkit/private/ControlWidget.h"
 #include "toolkit/private/FormWidget.h"
 #include "toolkit/private/NativeMenu.h"
@@ -46,6 +45,12 @@ void ShowInState(QWidget* Frame, TWindowState State) {
 
 TFormWidget* FrameOf(const TForm* Form) { return static_cast<TFormWidget*>(NativeWidget(Form)); }
 
+// The main menu of a form is made inside the form's window.
+QWidget* MenuBarHome(TComponent* Owner) {
+    auto* Form = dynamic_cast<TForm*>(Owner);
+    return Form ? NativeWidget(Form) : nullptr;
+}
+
 }  // namespace
 
 // A form is born with a top-level frame; its client area is where child windows live.
@@ -68,13 +73,14 @@ TForm::TForm(TComponent* AOwner)
     // platform can tell the frame in advance (a platform that cannot still counts it 0).
     Frame->winId();
     if (Screen) Screen->AddForm(this);
+    // Before any menu of this form is made; the same answer for every form.
+    SetMenuBarHome(MenuBarHome);
 }
 
 TForm::~TForm() {
     TFormWidget* Frame = FrameOf(this);
     SetDestroying();
     if (Screen) Screen->RemoveForm(this);
-    if (Application && Application->MainForm() == this) Application->ForgetMainForm();
     Frame->SetBar(nullptr);
     // Owned components first, while the window they may live in still exists.
     DestroyComponents();
@@ -108,6 +114,13 @@ QRect OuterGeometry(const TForm* Form) {
 }
 
 }  // namespace
+
+// A form's own unit answers which form a control is in: the controls below know no forms.
+TForm* TControl::ParentForm() const {
+    const TControl* C = this;
+    while (C->FParent) C = C->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(C));
+}
 
 int TForm::ClientWidth() const { return NativeClient(this)->width(); }
 int TForm::ClientHeight() const { return NativeClient(this)->height(); }
@@ -277,16 +290,16 @@ void TForm::Show() {
     }
     // Position places the window when it is first shown; later showings keep where it was.
     if (!FPlaced && (FPosition == poScreenCenter || FPosition == poMainFormCenter)) {
-        TForm* Main = Application ? Application->MainForm() : nullptr;
+        TForm* Main = Screen ? Screen->MainForm() : nullptr;
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
     }
     FPlaced = true;
     // A tool window belongs to the program's main window: window managers keep it with
     // that window and give it only a close box.
-    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Application && Application->MainForm() &&
-        Application->MainForm() != this)
+    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Screen && Screen->MainForm() &&
+        Screen->MainForm() != this)
         if (QWindow* Own = Frame->windowHandle())
-            Own->setTransientParent(NativeWidget(Application->MainForm())->windowHandle());
+            Own->setTransientParent(NativeWidget(Screen->MainForm())->windowHandle());
     ShowInState(Frame, FWindowState);
     // A window shown for the first time gives the keyboard to its first control in tab
     // order (Qt would take the first in creation order); later it keeps the last one.
@@ -314,9 +327,9 @@ void TForm::Close() {
     TCloseAction Action = caHide;
     if (OnClose) OnClose(this, Action);
     if (Action == caNone) return;
-    if (Application && Application->MainForm() == this) {
+    if (Screen && Screen->MainForm() == this) {
         Hide();
-        Application->Terminate();
+        Screen->MainFormClosed();
         return;
     }
     if (Action == caMinimize) FrameOf(this)->showMinimized();
@@ -446,4 +459,12 @@ bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
         return false;
     } else return TWinControl::ReadProperty(R, P);
     return true;
+}
+
+TAccessibleInfo TForm::DescribeAccessible() {
+    TAccessibleInfo Info = TWinControl::DescribeAccessible();
+    // The program's main window, and dialogs beside it.
+    Info.Role = Screen && Screen->MainForm() == this ? arWindow : arDialog;
+    Info.Name = FCaption;
+    return Info;
 }

@@ -83,7 +83,7 @@ public:
     bool PaintedOnce() const { return FPaintedOnce; }
     // Toolkit use: a paint of this window or of a control in it happened. The form's own
     // paint is not enough: an opaque child covering the whole client area takes its place.
-    void NotePainted() { FPaintedOnce = true; }
+    void NotePainted() override { FPaintedOnce = true; }
 
     void Paint(TCanvas& Canvas) override;
     TAccessibleInfo DescribeAccessible() override;
@@ -109,7 +109,7 @@ public:
     // The keyboard moved to Control, inside this form: the controls it left hear OnExit
     // (innermost first), those it entered OnEnter (outermost first). Moving to and from
     // other windows changes nothing, as the form keeps its focused control meanwhile.
-    void ControlFocused(TWinControl* Control);
+    void ControlFocused(TWinControl* Control) override;
     void NativeActivated(bool Active);
     void NativeClosed();
     void NativeGeometryChanged();
@@ -168,13 +168,23 @@ public:
     // The application's top-level windows, in the order they were created.
     int FormCount() const { return int(FForms.size()); }
     TForm* Forms(int Index) const { return FForms.at(Index); }
+    // The program's main window, as the application marked it: closing it ends the
+    // program, dialogs may centre on it and tool windows stay with it. None once it dies.
+    TForm* MainForm() const { return FMainForm; }
 
     // Toolkit use.
     void AddForm(TForm* Form) { FForms.push_back(Form); }
     void RemoveForm(TForm* Form);
+    // The application marks its main form and says what closing it does; the forms
+    // themselves know no application.
+    void SetMainForm(TForm* Form, std::function<void()> Closed);
+    // The main form has closed and hidden: what the application asked for.
+    void MainFormClosed();
 
 private:
     std::vector<TForm*> FForms;
+    TForm* FMainForm = nullptr;
+    std::function<void()> FMainFormClosed;
 };
 
 class TMouse {

@@ -92,3 +92,11 @@ bool TLabel::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else return TGraphicControl::ReadProperty(R, P);
     return true;
 }
+
+TAccessibleInfo TLabel::DescribeAccessible() {
+    TAccessibleInfo Info = TGraphicControl::DescribeAccessible();
+    Info.Role = arLabel;
+    // A label is read as the text it shows.
+    Info.Name = StripAccelerators(FCaption);
+    return Info;
+}

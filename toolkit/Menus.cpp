@@ -4,12 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "toolkit/private/ControlWidget.h"
 #include "toolkit/private/NativeMenu.h"
-#include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/private/NativeWindow.h"
-#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/Dispatch.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FNative(new TNativeMenu{new QAction()}) {
     // The entry's click event may free the entry, its menu or the window, while Qt is still
@@ -140,13 +137,11 @@ void TMenuItem::ReadChild(TReader& R, TComponent* Child) {
 }
 
 namespace {
-// A menu bar made inside the window that will show it is spared moving there later, which
-// costs Qt a pass over fonts and palettes.
-QWidget* WindowOf(TComponent* Owner) {
-    auto* Form = dynamic_cast<TForm*>(Owner);
-    return Form ? NativeWidget(Form) : nullptr;
-}
+TMenuBarHome MenuBarHome;
+QWidget* WindowOf(TComponent* Owner) { return MenuBarHome ? MenuBarHome(Owner) : nullptr; }
 }  // namespace
+
+void SetMenuBarHome(TMenuBarHome Home) { MenuBarHome = std::move(Home); }
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
     auto* Bar = new QMenuBar(WindowOf(AOwner));

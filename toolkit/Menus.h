@@ -100,3 +100,6 @@ private:
     TMenuItem* FItems;
     TComponent* FPopupComponent = nullptr;
 };
+
+// Makes the unit's menus and entries known to stored layouts by their class names.
+void RegisterMenus();

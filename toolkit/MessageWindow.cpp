@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "toolkit/private/QtSupport.h"
+#include "toolkit/private/Dispatch.h"
 
 class TMessageObject : public QObject {
 public:

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "toolkit/Controls.h"
-#include "toolkit/Forms.h"
 #include "toolkit/private/NativeGraphics.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/QtSupport.h"
@@ -65,7 +64,8 @@ void PaintWindow(TWinControl& Control, QPainter& Painter, const TRect& Clip) {
     // pixel ratio) and a move (where this window lies in the top-level one's pixels).
     const QTransform D = Painter.deviceTransform();
     Control.PaintLayers({&Painter, {}, {D.m11(), D.dx(), D.dy()}}, Clip, nullptr);
-    if (TForm* Form = Control.ParentForm()) Form->NotePainted();
+    TWinControl* Top = Control.TopParent();
+    (Top ? Top : &Control)->NotePainted();
 }
 
 void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop) {

@@ -102,3 +102,9 @@ bool TPanel::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else return TCustomControl::ReadProperty(R, P);
     return true;
 }
+
+TAccessibleInfo TPanel::DescribeAccessible() {
+    TAccessibleInfo Info = TCustomControl::DescribeAccessible();
+    Info.Role = arPanel;
+    return Info;
+}

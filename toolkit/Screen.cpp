@@ -26,4 +26,17 @@ TRect TScreen::WorkAreaRect() const {
     return S ? FromQRect(S->availableGeometry()) : TRect{};
 }
 
-void TScreen::RemoveForm(TForm* Form) { FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end()); }
+void TScreen::RemoveForm(TForm* Form) {
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+    if (Form == FMainForm) SetMainForm(nullptr, nullptr);
+}
+
+void TScreen::SetMainForm(TForm* Form, std::function<void()> Closed) {
+    FMainForm = Form;
+    FMainFormClosed = std::move(Closed);
+}
+
+void TScreen::MainFormClosed() {
+    // A copy: what it runs may mark another main form.
+    if (std::function<void()> Closed = FMainFormClosed) Closed();
+}

@@ -38,3 +38,14 @@ void TStatusBar::Paint(TCanvas& Canvas) {
         X += W;
     }
 }
+
+TAccessibleInfo TStatusBar::DescribeAccessible() {
+    TAccessibleInfo Info = TWinControl::DescribeAccessible();
+    Info.Role = arStatusBar;
+    for (const TStatusPanel& P : FPanels) {
+        if (P.Text.empty()) continue;
+        if (!Info.Name.empty()) Info.Name += ' ';
+        Info.Name += P.Text;
+    }
+    return Info;
+}

@@ -125,3 +125,6 @@ private:
 class EListError : public Exception {
     using Exception::Exception;
 };
+
+// Makes the unit's controls known to stored layouts by their class names.
+void RegisterStdCtrls();

@@ -5,6 +5,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/Dispatch.h"
 #include "toolkit/private/QtSupport.h"
 #include "toolkit/private/TabOrder.h"
 

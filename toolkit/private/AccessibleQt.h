@@ -74,6 +74,10 @@ QAccessibleInterface* AccessibleOf(TControl* Control);
 QAccessible::Role ToQRole(TAccessibleRole Role);
 void AddStates(QAccessible::State& State, const TAccessibleInfo& Info);
 QStringList ActionNames(const TAccessibleInfo& Info);
+// What the bridge does as a control joins or leaves a parent; InstallAccessibility hooks
+// them under the controls.
+void BridgeChildAdded(TControl* Control);
+void BridgeChildRemoved(TControl* Control);
 // Runs the named action as a user's action would run: errors go to the error box, and
 // windows it frees outlive the call. False when the control has no such action.
 bool RunAction(const TAccessibleInfo& Info, const QString& Name);

@@ -81,12 +81,3 @@ private:
 };
 
 Qt::CursorShape ToQCursor(int Cursor);
-
-// Counts the Qt events that our widgets are handling right now, across all of them: a
-// widget may only be deleted at once when none is, since the one being handled may be it
-// or one of its children.
-struct TDispatchScope {
-    TDispatchScope();
-    ~TDispatchScope();
-    static bool Active();
-};

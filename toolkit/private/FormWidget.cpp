@@ -9,6 +9,7 @@
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/Dispatch.h"
 #include "toolkit/private/QtSupport.h"
 
 TFormWidget::TFormWidget(TForm* Form) : FForm(Form) {

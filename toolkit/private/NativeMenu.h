@@ -22,3 +22,8 @@ inline QAction* NativeAction(const TMenuItem* Item) { return Item->Native()->Act
 QWidget* NativeContainer(TMenuItem* Item);
 // The bar a form shows; the form parents it while the menu is its Menu.
 inline QMenuBar* NativeBar(const TMainMenu* Menu) { return Menu->Items()->Native()->Bar; }
+// The window that the bar of a main menu owned by Owner will show in, when known as the
+// menu is made: a bar made there is spared moving there later, which costs Qt a pass over
+// fonts and palettes. The menus know no forms, so the forms unit answers for its own.
+using TMenuBarHome = std::function<QWidget*(TComponent* Owner)>;
+void SetMenuBarHome(TMenuBarHome Home);

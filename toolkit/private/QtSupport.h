@@ -16,22 +16,3 @@ inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.
 inline TRect FromQRect(const QRect& R) { return Bounds(R.x(), R.y(), R.width(), R.height()); }
 
 QFont ToQFont(const TFont& Font);
-
-// Runs a piece of our code where Qt calls into us: no exception may cross into Qt, so an
-// error goes to the standard error box and the program goes on.
-template <class F>
-void SafeCall(F&& Body);
-
-void ReportException(const std::exception& E);
-void ReportUnknownException();
-
-template <class F>
-void SafeCall(F&& Body) {
-    try {
-        Body();
-    } catch (const std::exception& E) {
-        ReportException(E);
-    } catch (...) {
-        ReportUnknownException();
-    }
-}

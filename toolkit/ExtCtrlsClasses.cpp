@@ -1,0 +1,3 @@
+#include "toolkit/ExtCtrls.h"
+
+void RegisterExtCtrls() { RegisterComponentClass<TPanel>("TPanel"); }

@@ -1,0 +1,8 @@
+#include "toolkit/StdCtrls.h"
+
+void RegisterStdCtrls() {
+    RegisterComponentClass<TButton>("TButton");
+    RegisterComponentClass<TLabel>("TLabel");
+    RegisterComponentClass<TListBox>("TListBox");
+    RegisterComponentClass<TMemo>("TMemo");
+}
