@@ -67,6 +67,32 @@ TEST(LayoutReader, BuildsTheTreeAndResolvesForwardReferencesAndHandlers) {
         EXPECT_FALSE(C->IsLoading()) << C->Name() << " leaves the loading state once the layout is read";
 }
 
+// The registry starts empty and each unit registers its own classes; the application does
+// so for the toolkit's units, so a stored layout names any standard class with nothing
+// registered by the program.
+TEST(LayoutReader, KnowsEveryStandardClassOfTheToolkit) {
+    TTestRoot Root(nullptr);
+    TReader::ReadLayout(&Root,
+                        "object Root: TTestRoot\n"
+                        "  object Button1: TButton\n  end\n"
+                        "  object Label1: TLabel\n  end\n"
+                        "  object ListBox1: TListBox\n  end\n"
+                        "  object Memo1: TMemo\n  end\n"
+                        "  object Panel1: TPanel\n  end\n"
+                        "  object MainMenu1: TMainMenu\n"
+                        "    object MenuItem1: TMenuItem\n    end\n"
+                        "  end\n"
+                        "  object PopupMenu1: TPopupMenu\n  end\n"
+                        "end\n");
+    for (const char* Class :
+         {"TButton", "TLabel", "TListBox", "TMemo", "TPanel", "TMainMenu", "TMenuItem", "TPopupMenu"}) {
+        const String Name = String(Class).substr(1) + "1";
+        TComponent* C = Root.FindComponent(Name);
+        ASSERT_NE(C, nullptr) << Name << " was made from the layout";
+        EXPECT_EQ(C->ClassName(), Class) << Name << " is made as the class the layout names";
+    }
+}
+
 struct TErrorCase {
     const char* Name;
     const char* Text;
