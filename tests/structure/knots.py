@@ -20,6 +20,10 @@ Which definitions make an edge (from `nm`'s symbol types):
 - Local symbols (lower-case t, d, b, r) are invisible to the linker and make no edge.
 - A symbol that no object of the toolkit defines (Qt, the standard library, libjpeg, the
   sanitizers' runtime) makes no edge.
+- A class's typeinfo is defined strongly beside its first out-of-line virtual function, so
+  a cast to the class, or (with the undefined-behaviour sanitizer's vptr check) a call on
+  it, ties the user to the class's own file: a use of a class counts even where all its
+  members used are inline. A build without that sanitizer sees fewer such ties, never more.
 """
 
 import argparse
