@@ -134,7 +134,7 @@ expect_popup_at() {  # X Y WHAT
     read -r fl fr ft fb < <(xprop -id "$popup" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
     popup_geometry
     [ "$((px - fl)) $((py - ft))" = "$1 $2" ] || fail "$3 stands at $((px - fl)),$((py - ft)), not $1,$2"
-    echo "$3 stands at $1,$2"
+    echo "$3 stands at $1,$2, not at $(($1 - win_x)),$(($2 - win_y - bar)) where its place in the client area would be as a screen position"
 }
 click_button() {  # Previous | Next | Done
     popup_geometry
