@@ -7,6 +7,11 @@
 
 int main() {
     TApplicationHost Host;
+    // The names of the desktop entry and of the icons that the package installs.
+    Application->SetDesktopIdentity({.DesktopId = "org.ordan.Kestrel16ASettings",
+                                     .WindowClass = "org.ordan.Kestrel16ASettings",
+                                     .IconName = "org.ordan.Kestrel16ASettings",
+                                     .IconResource = "org.ordan.Kestrel16ASettings.png"});
     RegisterSetupCtrls();
     return Application->RunMainForm("settings", MainForm);
 }

@@ -86,8 +86,9 @@ void TBoardHighlight::ShowPopup() {
 
     // Where the popup opens, worked out before its panel leaves the main window: where the
     // panel stood, moved by as much as the board has moved since its first paint (which
-    // centres it); without a panel, 38 pixels below the board. The board's place in the main
-    // window's client area is taken as a screen position.
+    // centres it); without a panel, 38 pixels below the board. These are places in the
+    // board's window, so they go to the screen through that window's client origin: a
+    // window moved away from the screen's corner takes its popups along.
     TWinControl* B = Parent();
     int X = B->Left(), Y = B->Top() + B->Height() + 38;
     if (FRadioPanel) {
@@ -96,6 +97,11 @@ void TBoardHighlight::ShowPopup() {
             X += FRadioPanel->Left() - Board->DesignedL;
             Y += FRadioPanel->Top() - Board->DesignedT;
         }
+    }
+    if (TWinControl* Window = B->Parent()) {
+        const TPoint OnScreen = Window->ClientToScreen({X, Y});
+        X = OnScreen.X;
+        Y = OnScreen.Y;
     }
 
     auto* Popup = new TPopupForm(this);

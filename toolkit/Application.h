@@ -28,6 +28,20 @@ constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// How the desktop knows a program. Every field may be empty: then that part is left to the
+// window system's defaults.
+struct TDesktopIdentity {
+    // The program's desktop entry, its file name without ".desktop": taskbars and
+    // compositors match the program's windows to the entry by it.
+    String DesktopId;
+    // The class of every window (the X window class), which the entry's StartupWMClass names.
+    String WindowClass;
+    // The icon of every window: the icon theme's icon of this name...
+    String IconName;
+    // ...or, where the theme has none, this picture compiled into the program (Resources.h).
+    String IconResource;
+};
+
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageBoxAnswerer = std::function<int(const String& Text, const String& Caption, unsigned Flags)>;
 
@@ -68,6 +82,10 @@ public:
     // Called each time the message queue runs empty, once the main form has been painted.
     // Done = false asks to be called again without waiting.
     TIdleEvent OnIdle;
+
+    // Applies to every window the program opens from now on; call it before the first form
+    // is created, since the window system takes the window class only once.
+    void SetDesktopIdentity(const TDesktopIdentity& Identity);
 
     String Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }

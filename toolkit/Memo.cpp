@@ -56,6 +56,9 @@ void TMemo::SetReadOnly(bool Value) {
     if (FReadOnly == Value) return;
     FReadOnly = Value;
     EditOf(this)->setReadOnly(Value);
+    // A read-only box that has the focus shows it as in any desktop program: by a caret,
+    // which the keyboard moves and selects with. Qt's read-only box has none.
+    if (Value) EditOf(this)->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value) {

@@ -10,7 +10,7 @@
 #   Pinned           shown    yes     no                                 ticked
 #
 # and through what a real desktop adds: a menu's pointer grab, the window manager's frame,
-# its focus rules, its title-bar buttons, and a window that is un-maximised.
+# its focus rules, its title-bar buttons, and a window that is un-maximised and moved.
 #   popups.sh SETTINGS_EXECUTABLE BOARD_JPG SCREENSHOT_DIR
 set -uo pipefail
 settings=$1 photo=$2 shots=$3
@@ -128,6 +128,14 @@ popup_geometry() {
     px=$(geometry "$popup" "Absolute upper-left X") py=$(geometry "$popup" "Absolute upper-left Y")
     pw=$(geometry "$popup" "Width") ph=$(geometry "$popup" "Height")
 }
+# The outer top left of the popup's frame, as the window manager placed it, is X Y.
+expect_popup_at() {  # X Y WHAT
+    local fl fr ft fb
+    read -r fl fr ft fb < <(xprop -id "$popup" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+    popup_geometry
+    [ "$((px - fl)) $((py - ft))" = "$1 $2" ] || fail "$3 stands at $((px - fl)),$((py - ft)), not $1,$2"
+    echo "$3 stands at $1,$2, not at $(($1 - win_x)),$(($2 - win_y - bar)) where its place in the client area would be as a screen position"
+}
 click_button() {  # Previous | Next | Done
     popup_geometry
     local left
@@ -149,6 +157,10 @@ expect_shown "$adc" "pointer onto the ring"
 expect_lit "$adc" "pointer onto the ring"
 popup_geometry
 adc_place="$px $py $pw $ph"
+# Maximised, the popup's frame stands where its panel was laid out in the main window
+# (465, 200 of the client area, beside the board that stood at 134, 98), moved with the
+# centred board.
+expect_popup_at $((board_x - 134 + 465)) $((board_y - 98 + 200)) "the first popup of the maximised window"
 xdotool mousemove "$off_x" "$off_y"
 expect_hidden "$adc" "pointer off the ring onto the board"
 expect_idle "$adc" "pointer off the ring onto the board"
@@ -316,15 +328,24 @@ xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_UTILITY'
 # Alt+F, E ends the program with exit status 0.
 exit_by_menu "$main" Setup
 
-# --- Un-maximised, the board centres itself on the new size, and a popup opened for the
-# first time afterwards stands where the panel was placed, moved with the board ---
+# --- Un-maximised and moved away from the screen's corner, the board centres itself on the
+# new size, and a popup opened for the first time afterwards stands where the panel was
+# placed, moved with the board and with the window ---
 start_program
 xdotool mousemove $((win_x + outer_w / 2)) $((win_y - 8))
 xdotool click --repeat 2 --delay 80 1
 wait_until 100 '! xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ' || fail "a double click on the title bar does not un-maximise the window"
 settled || fail "the un-maximised window does not settle"
+# Dragged by its title bar, 200 pixels right and 150 down of where the window manager put it.
+read -r before_x before_y < <(origin "$main")
+xdotool mousemove $((before_x + 60)) $((before_y - 8)) mousedown 1 sleep 0.2 \
+    mousemove $((before_x + 160)) $((before_y + 60)) sleep 0.2 mousemove $((before_x + 260)) $((before_y + 142)) \
+    sleep 0.2 mouseup 1
+wait_until 50 '[ "$(origin "$main")" = "$((before_x + 200)) $((before_y + 150))" ]' ||
+    fail "the window dragged by its title bar stands at $(origin "$main"), not $((before_x + 200)) $((before_y + 150))"
+settled || fail "the moved window does not settle"
 locate_board
-echo "un-maximised: board at $board_x,$board_y on the screen"
+echo "un-maximised and moved: client area at $win_x,$win_y, board at $board_x,$board_y on the screen"
 # The rings glow where the centred board has them: bluer there than the photograph.
 blueness() { echo $(($3 - ($1 + $2) / 2)); }
 for p in 291,96 199,143; do
@@ -335,13 +356,8 @@ for p in 291,96 199,143; do
 done
 xdotool mousemove "$dac_x" "$dac_y"
 expect_shown "$dac" "pointer onto the ring of the re-centred board"
-read -r fl fr ft fb < <(xprop -id "$popup" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
-popup_geometry
-# The panel stood at 253, 304 of the window whose board stood at 134, 98; the board's place
-# in the client area is taken as a screen position.
-want_x=$(((outer_w - 300) / 2 - 134 + 253)) want_y=$(((outer_h - 186) / 2 - 98 + 304))
-[ "$((px - fl)) $((py - ft))" = "$want_x $want_y" ] ||
-    fail "the first popup after un-maximising stands at $((px - fl)),$((py - ft)), not $want_x,$want_y"
+# The panel stood at 253, 304 of the client area, beside the board that stood at 134, 98.
+expect_popup_at $((board_x - 134 + 253)) $((board_y - 98 + 304)) "the first popup after un-maximising and moving"
 import -window root "$shots/popups_unmaximised.png"
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null

@@ -4,10 +4,12 @@
 # no driver, and the demonstration's stand-in driver lies where the loader never looks for
 # other programs. Unpacked into a temporary root: the desktop entry and the AppStream
 # metadata validate, the entry's command and icon are there, the manual pages format
-# without a warning. Under Xvfb and openbox: the desktop entry's command opens the window
-# "Setup" (whose class the entry names) and loads no driver; the demonstration, started
-# through its launcher from a symbolic link found in the command path and with a
-# misleading LD_LIBRARY_PATH, loads the private stand-in and lists two simulated cards.
+# without a warning, both packages and the metadata give the MIT licence. Under Xvfb and
+# openbox: the desktop entry's command opens the window "Setup" (whose class the entry
+# names, bearing the icon that the package installs) and loads no driver; the
+# demonstration, started through its launcher from a symbolic link found in the command
+# path and with a misleading LD_LIBRARY_PATH, loads the private stand-in and lists two
+# simulated cards.
 #   check.sh PACKAGE_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 mkdir -p "$2"
@@ -97,6 +99,14 @@ for command in "$root"/usr/bin/*; do
     [ -z "$out" ] || fail "the manual page of $(basename "$command") warns: $out"
 done
 
+# One licence, MIT, in both packages' copyright files and in the metadata.
+for component in kestrel16a-settings kestrel16a-settings-demo; do
+    grep -qx "License: MIT" "$root/usr/share/doc/$component/copyright" ||
+        fail "the copyright file of $component does not give the MIT licence"
+done
+grep -q "<project_license>MIT</project_license>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metadata does not give the project's licence as MIT"
+
 # The same version in the changelogs, the metadata's newest release and the manual pages.
 for component in kestrel16a-settings kestrel16a-settings-demo; do
     zcat "$root/usr/share/doc/$component/changelog.gz" | head -n 1 | grep -qF "($version)" ||
@@ -117,13 +127,17 @@ cd "$root" || fail "cannot enter $root"
 # where the loader would find it: its window opens, has the class the entry names, and
 # the driver stays unloaded through the set-up, since the main window lists no cards.
 exec_line=$(entry Exec)
-PATH="$root/usr/bin:$PATH" LD_LIBRARY_PATH="$root$driver_dir" $exec_line &
+PATH="$root/usr/bin:$PATH" LD_LIBRARY_PATH="$root$driver_dir" XDG_DATA_DIRS="$root/usr/share:/usr/share" $exec_line &
 app=$!
 win=$(wait_for_window Setup 300) || fail "the desktop entry's command \"$exec_line\" opens no window \"Setup\""
 [ "$(readlink -f "/proc/$app/exe")" = "$(readlink -f "$root/usr/bin/$exec_line")" ] ||
     fail "the window comes from $(readlink -f "/proc/$app/exe"), not the unpacked program"
 xprop -id "$win" WM_CLASS | grep -qF "\"$(entry StartupWMClass)\"" ||
     fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the entry's StartupWMClass $(entry StartupWMClass)"
+# The icon it bears is the one the package installs, taken from the icon theme.
+out=$(/usr/bin/python3 "$here/../e2e/window_icon.py" "$win" "$root/usr/share/icons/hicolor" "$icon") ||
+    fail "the window's icon: $out"
+echo "$out"
 # The help dialog opens once the first-idle set-up, where a card list would bind the
 # driver, has run.
 wait_for_window "Instructions for Settings Utility" 300 >/dev/null || fail "the help dialog did not open by itself"

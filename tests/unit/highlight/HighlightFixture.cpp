@@ -90,13 +90,13 @@ TRadioPanel* THighlightFixture::AddPanel(const char* Name, TRect Place, const St
     return P;
 }
 
-void THighlightFixture::ShowBoard() {
+void THighlightFixture::ShowBoard(TPoint Place) {
     Form->Show();
     ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce(); })) << "a shown window is painted";
     // Once shown, the frame is known, so the outer size can be set exactly.
-    Form->SetBounds(400, 480, 400, 300);
+    Form->SetBounds(Place.X, Place.Y, 400, 300);
     ASSERT_TRUE(WaitUntil([&] {
-        return Form->Left() == 400 && Form->Top() == 480 && Form->Width() == 400 && Form->Height() == 300;
+        return Form->Left() == Place.X && Form->Top() == Place.Y && Form->Width() == 400 && Form->Height() == 300;
     })) << "the main window takes its place";
     ASSERT_TRUE(WaitUntil([&] {
         SurfacePixel(Board, 0, 0);

@@ -2,9 +2,9 @@
 // A main window with a board image over a uniform grey photograph, a menu bar "&File",
 // "&Help", and helpers that add highlights and radio panels and move the real pointer.
 //
-// The window's outer size is 400 x 300 at screen 400, 480, so the 300 x 186 board centres
-// itself at 50, 57 of the client area; popups, placed from client coordinates taken as
-// screen coordinates, open at the top left of the screen, clear of the main window.
+// The window's outer size is 400 x 300 at the screen's top left corner, so the 300 x 186
+// board centres itself at 50, 57 of the client area; popups, placed in the main window's
+// client area, open beside the board, clear of its highlights.
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ protected:
     };
     TLinkedSpots AddLinkedSpots(TRadioPanel* Panel = nullptr);
 
-    // Shows the main window at its place and waits until the board and every highlight
-    // on it have painted.
-    void ShowBoard();
+    // Shows the main window with its outer top left at Place (the screen's corner unless
+    // told) and waits until the board and every highlight on it have painted.
+    void ShowBoard(TPoint Place = {0, 0});
 
     // The real pointer, in the board's client coordinates.
     void PointAtBoard(int X, int Y);

@@ -4,12 +4,14 @@
 // The offscreen platform frames a window with 2 pixels on each side, so a client area is
 // 4 x 4 pixels smaller than the window.
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/highlight/HighlightFixture.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
 
 namespace {
 
@@ -121,39 +123,51 @@ TEST_P(TPopupLayout, OpensWithItsChildrenInPlace) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TPopupLayout, ::testing::ValuesIn(LayoutCases),
                          [](const auto& Info) { return String(Info.param.Name); });
 
+// Where a popup opens on a screen of 800 x 800, for a main window shown at WindowAt. The
+// board stood at 134, 98 at its first paint and centres at 50, 57: a popup opens where its
+// panel stood on the screen, moved by as much as the board, that is 84, 41 up and left of
+// it; without a panel at the board's left edge, 38 pixels below its bottom edge. A popup
+// with a 242 x 9 panel is 246 x 200 pixels; one that would leave the screen is pushed back.
+constexpr int Beside = -1;
 struct TPlaceCase {
     const char* Name;
-    TPoint PanelAt;  // in the main window's layout; negative X: no panel
-    TPoint Expected;
+    TPoint WindowAt;
+    TPoint PanelAt;   // in the main window's client area; negative X: no panel
+    TPoint Expected;  // Beside: where the panel (or the board) stood on the screen
 };
 
-// The board stood at 134, 98 at its first paint and centres at 50, 57: a popup opens where
-// its panel stood, moved by as much, that is at the panel's place less 84, 41; without a
-// panel at the board's left, 38 below its bottom. The screen is 800 x 800; a popup with a
-// 242 x 9 panel is 246 x 200 pixels.
 const TPlaceCase PlaceCases[] = {
-    {"WhereThePanelStood", {465, 200}, {381, 159}},       {"LeftClampedToZero", {40, 200}, {0, 159}},
-    {"RightFlushWithTheScreen", {700, 200}, {554, 159}},  {"TopClampedToZero", {465, 20}, {381, 0}},
-    {"BottomFlushWithTheScreen", {465, 700}, {381, 600}}, {"NoPanelBelowTheBoard", {-1, 0}, {50, 281}},
+    {"WhereThePanelStood", {0, 0}, {465, 200}, {Beside, Beside}},
+    {"MovedWindowTakesItsPopupAlong", {150, 120}, {465, 200}, {Beside, Beside}},
+    {"LeftClampedToZero", {0, 0}, {40, 200}, {0, Beside}},
+    {"RightFlushWithTheScreen", {300, 0}, {465, 300}, {554, Beside}},
+    {"TopClampedToZero", {0, 0}, {465, 0}, {Beside, 0}},
+    {"BottomFlushWithTheScreen", {0, 450}, {465, 200}, {Beside, 600}},
+    {"NoPanelBelowTheBoard", {0, 0}, {-1, 0}, {Beside, Beside}},
+    {"NoPanelBelowTheBoardOfAMovedWindow", {200, 100}, {-1, 0}, {Beside, Beside}},
 };
 
 class TPopupPlace : public THighlightFixture, public ::testing::WithParamInterface<TPlaceCase> {};
 
-TEST_P(TPopupPlace, OpensOnTheScreen) {
+TEST_P(TPopupPlace, OpensBesideItsSpotAndOnTheScreen) {
     const TPlaceCase& C = GetParam();
     ASSERT_EQ(Screen->Width(), 800);
     ASSERT_EQ(Screen->Height(), 800);
     TRadioPanel* Panel = C.PanelAt.X < 0 ? nullptr : AddPanel("SpotPanel", Bounds(C.PanelAt.X, C.PanelAt.Y, 242, 9));
     TBoardHighlight* Spot = AddHighlight("SpotHighlight", "&Spot", htOptions, Bounds(224, 16, 73, 161), Panel);
-    ShowBoard();
+    ShowBoard(C.WindowAt);
     ASSERT_EQ(Board->DesignedL, DesignedLeft);
     ASSERT_EQ(Board->DesignedT, DesignedTop);
+    // Where a user saw the panel (or the board) on the screen, as the window system has it,
+    // before the panel moves into its popup.
+    QPoint Seen = Panel ? NativeWidget(Panel)->mapToGlobal(QPoint(BoardLeft - DesignedLeft, BoardTop - DesignedTop))
+                        : WidgetOf(Board)->mapToGlobal(QPoint(0, Board->Height() + 38));
     PointAt(Spot);
     TPopupForm* Popup = Spot->PopupDialog();
     ASSERT_TRUE(Popup && Popup->Showing());
     ProcessEvents();
-    EXPECT_EQ(Popup->Left(), C.Expected.X);
-    EXPECT_EQ(Popup->Top(), C.Expected.Y);
+    EXPECT_EQ(Popup->Left(), C.Expected.X == Beside ? Seen.x() : C.Expected.X);
+    EXPECT_EQ(Popup->Top(), C.Expected.Y == Beside ? Seen.y() : C.Expected.Y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TPopupPlace, ::testing::ValuesIn(PlaceCases),

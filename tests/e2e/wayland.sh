@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop: weston with its headless backend, on a runtime folder
+# and socket of its own, with a private session bus and accessibility bus.
+#
+# With XWayland, the program goes through X, as it prefers: its windows are X windows of
+# the XWayland display. The pointer is moved onto a ring by relative motions of the X test
+# extension (the only pointer input that XWayland takes without a seat: a compositor
+# without input devices has none, and an absolute move brings XWayland down), and the
+# ring's popup opens.
+#
+# Without XWayland (no X display), the program starts on Wayland, its main window reaches
+# the accessibility bus, and File, Exit, chosen through the entry's action (a headless
+# compositor takes no input), ends it with exit status 0.
+#   wayland.sh SETTINGS_EXECUTABLE SCREENSHOT_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Our own runtime folder, where weston's sockets and the accessibility bus's lie, and our
+# own session bus, torn down with everything on it when this script ends.
+if [ -z "${KESTREL_PRIVATE_BUS:-}" ]; then
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime KESTREL_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+    status=$?
+    rm -rf "$runtime"
+    exit $status
+fi
+
+settings=$1 shots=$2
+. "$here/xsession.sh"
+prepare_test "$shots"
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON DISPLAY WAYLAND_DISPLAY
+adc="ADC DIO Connector"
+
+runtime=$XDG_RUNTIME_DIR
+weston_pid=
+stop_weston() {
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+    weston_pid=
+}
+trap stop_weston EXIT
+
+# Starts weston on SOCKET with the further options; its log goes to LOG.
+start_weston() {  # SOCKET LOG OPTION...
+    local socket=$1 log=$2
+    shift 2
+    # Weston adds to a log that is there: each run starts its own.
+    rm -f "$log"
+    weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
+        --width=1280 --height=1024 --log="$log" "$@" &
+    weston_pid=$!
+    wait_until 100 '[ -S "$runtime/$socket" ]' || fail "weston did not open its socket $socket (log: $log)"
+}
+
+# The session bus starts the accessibility bus on the first question; a screen reader
+# switches it on through this property, and the program follows it.
+a11y() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null 2>&1; }
+wait_until 100 'a11y org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true' ||
+    fail "the accessibility bus cannot be switched on"
+wait_until 100 'a11y org.a11y.Bus.GetAddress' || fail "the accessibility bus gives no address"
+
+uses_library() { grep -q "$1" "/proc/$app/maps"; }
+
+# ---- With XWayland: through X ----
+start_weston kestrel-xwayland "$shots/weston-xwayland.log" --xwayland
+wait_until 100 'grep -q "xserver listening on display" "$shots/weston-xwayland.log"' || fail "weston's XWayland offers no display"
+DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$shots/weston-xwayland.log" | head -n 1)
+export DISPLAY WAYLAND_DISPLAY=kestrel-xwayland
+"$settings" &
+app=$!
+main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" on the XWayland display $DISPLAY"
+uses_library libqxcb || fail "the program does not go through X, though XWayland is there"
+uses_library libqwayland && fail "the program loaded Qt's Wayland platform, though XWayland is there"
+# The help dialog that opens by itself would hide the photograph.
+/usr/bin/python3 "$here/wayland.py" start "$app" || fail "the help dialog cannot be closed by its Start button"
+read -r board_x board_y < <(/usr/bin/python3 "$here/wayland.py" board "$app") || fail "no photograph on the accessibility bus"
+read -r x y < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+# The middle of the ADC DIO Connector's ring.
+xdotool mousemove_relative -- $((board_x + 260 - x)) $((board_y + 96 - y))
+[ "$(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')" = "$((board_x + 260)) $((board_y + 96))" ] ||
+    fail "the pointer did not reach the ring: $(xdotool getmouselocation)"
+popup=$(wait_for_window "$adc" 100) || fail "the pointer on the ring opens no popup"
+# Weston's X window manager places a window that belongs to another (as the popup belongs to
+# the main window) itself, wherever the program asked for it: where it stands is reported,
+# not checked. Under a window manager that keeps the asked place, popups.sh checks it.
+frame=$(xwininfo -id "$popup" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+echo "XWayland: the popup opened on hover; its frame stands at $(origin "$frame" | tr ' ' ,), asked for at $((board_x - 134 + 465)),$((board_y - 98 + 200))"
+/usr/bin/python3 "$here/wayland.py" exit "$app" || fail "File, Exit cannot be chosen through XWayland"
+wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after File, Exit"
+wait "$app"
+status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0, under XWayland"
+stop_weston
+unset DISPLAY
+
+# ---- Without XWayland: on Wayland ----
+start_weston kestrel-wayland "$shots/weston-wayland.log"
+export WAYLAND_DISPLAY=kestrel-wayland
+"$settings" &
+app=$!
+/usr/bin/python3 "$here/wayland.py" board "$app" >/dev/null || fail "the main window \"Setup\" with its photograph never reached the accessibility bus"
+uses_library libqwayland || fail "the program does not run on Qt's Wayland platform"
+/usr/bin/python3 "$here/wayland.py" exit "$app" || fail "File, Exit cannot be chosen on Wayland"
+wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after File, Exit"
+wait "$app"
+status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0, on Wayland"
+echo "PASS"
