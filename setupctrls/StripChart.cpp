@@ -16,6 +16,8 @@ constexpr double NoReading = std::numeric_limits<double>::quiet_NaN();
 // Bounds the history, whatever a layout asks for.
 constexpr int MaxPasses = 20000;
 constexpr int MaxTicks = 24;
+// Passes kept beyond the left edge: enough for the widest reach of a line or mark there.
+constexpr int PassesBeyond = 16;
 
 constexpr TColor PlotBack = RGB(255, 255, 255);
 constexpr TColor GridColor = RGB(229, 229, 229);
@@ -153,7 +155,8 @@ void TStripChart::SetClock(TClock Clock) { FClock = Clock ? std::move(Clock) : T
 void TStripChart::Reshape() {
     const double Passes = std::round(FTimeSpan * 1000.0 / FInterval);
     FCapacity = int(std::clamp(Passes, 1.0, double(MaxPasses)));
-    FHistory.assign(size_t(FCapacity) * MaxChannels, NoReading);
+    FStore = FCapacity + PassesBeyond;
+    FHistory.assign(size_t(FStore) * MaxChannels, NoReading);
     Clear();
     Invalidate();
 }
@@ -161,6 +164,7 @@ void TStripChart::Reshape() {
 void TStripChart::Clear() {
     FHead = -1;
     FCount = 0;
+    FHeld = 0;
     FSequence = 0;
     FSpokenOnce = false;
     Changed();
@@ -172,9 +176,11 @@ void TStripChart::Changed() {
     Invalidate();
 }
 
-double TStripChart::Reading(int Channel, int Age) const {
-    if (Channel < 0 || Channel >= FChannels || Age < 0 || Age >= FCount) return NoReading;
-    const int Slot = (FHead - Age + FCapacity) % FCapacity;
+double TStripChart::Reading(int Channel, int Age) const { return Age < FCount ? Held(Channel, Age) : NoReading; }
+
+double TStripChart::Held(int Channel, int Age) const {
+    if (Channel < 0 || Channel >= FChannels || Age < 0 || Age >= FHeld) return NoReading;
+    const int Slot = (FHead - Age + FStore) % FStore;
     return FHistory[size_t(Slot) * MaxChannels + size_t(Channel)];
 }
 
@@ -282,21 +288,21 @@ void TStripChart::RenderColumns(const TGeometry& G, int From, int To) {
     // Channel 0 last, so that it lies on top.
     for (int Channel = FChannels - 1; Channel >= 0; --Channel) {
         const uint32_t Colour = Pixel(ChannelColor(Channel));
-        for (int Age = FirstAge; Age < FCount; ++Age) {
+        for (int Age = FirstAge; Age < FHeld; ++Age) {
             const int X = Column(Age);
             if (X < From - Reach) break;
-            const double V = Reading(Channel, Age);
+            const double V = Held(Channel, Age);
             if (!std::isfinite(V)) continue;
             int Outside = 0;
             const int Y = G.Row(V, Outside);
-            const double Older = Reading(Channel, Age + 1);
+            const double Older = Held(Channel, Age + 1);
             const bool Joined = std::isfinite(Older);
             if (Joined) {
                 int OlderOutside = 0;
                 Line(Column(Age + 1), G.Row(Older, OlderOutside), X, Y, Colour);
             }
             // A reading with no neighbour on either side shows as a dot.
-            if (!Joined && !std::isfinite(Reading(Channel, Age - 1)))
+            if (!Joined && !std::isfinite(Held(Channel, Age - 1)))
                 Fill(X - Up - 1, X + Down + 1, Y - Up - 1, Y + Down + 1, Colour);
             if (Outside) Arrowhead(X, Outside, Colour);
         }
@@ -312,9 +318,10 @@ void TStripChart::Scroll(const TGeometry& G, int Shift) {
 }
 
 void TStripChart::AddPass(const double* Values, int Count) {
-    if (FCapacity <= 0) return;
-    FHead = (FHead + 1) % FCapacity;
-    FCount = std::min(FCount + 1, FCapacity);
+    if (FStore <= 0) return;
+    FHead = (FHead + 1) % FStore;
+    FHeld = std::min(FHeld + 1, FStore);
+    FCount = std::min(FHeld, FCapacity);
     ++FSequence;
     double* Slot = &FHistory[size_t(FHead) * MaxChannels];
     for (int I = 0; I < MaxChannels; ++I)
@@ -356,7 +363,8 @@ void TStripChart::RefreshSpoken(bool Announce) {
                                        : "");
     }
     FSpokenAt = Now;
-    FSpokenOnce = true;
+    // Before the first pass there is nothing to hold back.
+    FSpokenOnce = FSequence > 0;
     FSpokenSequence = FSequence;
     if (Announce) AccessibleDescriptionChanged(this);
 }
@@ -395,7 +403,8 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
         const int Seconds = I * G.TimeStep;
         const String Label = Seconds ? String(Minus) + std::to_string(Seconds) + " s" : String("now");
         const int W = Canvas.TextWidth(Label);
-        const int Left = std::clamp(X - W / 2, 0, std::max(0, Width() - W));
+        // The ends stay within the plot's width, clear of the value labels and the legend.
+        const int Left = I == 0 ? X - W + 1 : I + 1 == G.ColumnCount && X - W / 2 < Plot.Left ? Plot.Left : X - W / 2;
         Canvas.TextRect(Rect(Left, Plot.Bottom + 4, Left + W, Plot.Bottom + 4 + TextH), Label, tfLeft);
     }
     // The legend: a stroke of each channel's colour and its name.

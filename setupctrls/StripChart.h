@@ -83,6 +83,7 @@ private:
     void Scroll(const TGeometry& G, int Shift);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
     void RefreshSpoken(bool Announce);
+    double Held(int Channel, int Age) const;
     double LowEdge() const { return FMinimum; }
     double HighEdge() const { return FMaximum > FMinimum ? FMaximum : FMinimum + 1.0; }
 
@@ -92,11 +93,14 @@ private:
     int FTimeSpan = 30;
     int FInterval = 100;
 
-    // The history: FCapacity passes of MaxChannels readings each, the latest at FHead.
+    // The history: FCapacity passes of MaxChannels readings each, the latest at FHead, and a
+    // few older ones beyond the left edge, whose lines and marks still reach into the plot.
     int FCapacity = 0;
+    int FStore = 0;
     std::vector<double> FHistory;
     int FHead = -1;
     int FCount = 0;
+    int FHeld = 0;
     // Passes since the last Clear: where the columns of a pass lie follows from its number.
     int64_t FSequence = 0;
 
