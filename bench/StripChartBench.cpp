@@ -13,13 +13,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMetaObject>
 #include <QWidget>
+#include <sys/resource.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "examples/demo/DemoForm.h"
 #include "setupctrls/SetupCtrls.h"
@@ -96,9 +101,21 @@ struct TChartWindow {
     }
 };
 
+// Counts the paints of the widget it watches.
+class TPaintCount : public QObject {
+public:
+    long Count = 0;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Count;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 void BM_StripChartPass(benchmark::State& State) {
     const bool WithRepaint = State.range(0) != 0;
     TChartWindow W;
+    TPaintCount Paints;
+    NativeWidget(W.Chart)->installEventFilter(&Paints);
     int N = 320;
     const long Before = Allocations.load();
     for (auto _ : State) {
@@ -106,6 +123,8 @@ void BM_StripChartPass(benchmark::State& State) {
         if (WithRepaint) W.Repaint();
     }
     const long Count = Allocations.load() - Before;
+    NativeWidget(W.Chart)->removeEventFilter(&Paints);
+    State.counters["paints_per_pass"] = double(Paints.Count) / double(State.iterations());
     if (Counting) {
         State.counters["allocations_per_pass"] = double(Count) / double(State.iterations());
         State.counters["allocations"] = double(Count);
@@ -126,10 +145,23 @@ public:
     }
 };
 
+// Runs the event loop for a while, asleep whenever nothing happens: it is woken from
+// another thread at the end, so that no timer of the measurement's own is counted.
 void RunEventsFor(int Milliseconds) {
-    QElapsedTimer T;
-    T.start();
-    while (T.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop Loop;
+    std::thread Waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        QMetaObject::invokeMethod(&Loop, "quit", Qt::QueuedConnection);
+    });
+    Loop.exec();
+    Waker.join();
+}
+
+// Milliseconds of CPU that the process has used, in user and system mode.
+double CpuMilliseconds() {
+    rusage U{};
+    getrusage(RUSAGE_SELF, &U);
+    return (U.ru_utime.tv_sec + U.ru_stime.tv_sec) * 1e3 + (U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e3;
 }
 
 void BM_DemoIdleTimerEvents(benchmark::State& State) {
@@ -137,9 +169,8 @@ void BM_DemoIdleTimerEvents(benchmark::State& State) {
         TDemoForm* Form = nullptr;
         Application->CreateForm(Form);
         Form->Show();
-        RunEventsFor(300);
-        Form->SetSup->Setup();
-        RunEventsFor(1500);  // the supporter shows its help dialog once, on its timer
+        // The first idle moment sets the supporter up; its timer then shows the help dialog once.
+        RunEventsFor(1800);
         if (Form->SetSup->HelpForm) Form->SetSup->HelpForm->Hide();
         if (auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent("CalibrationHighlight"))) H->RemoteClick();
         RunEventsFor(300);
@@ -149,16 +180,21 @@ void BM_DemoIdleTimerEvents(benchmark::State& State) {
         RunEventsFor(1000);
         const long DuringRun = Timers.Count;
         const int Passes = Form->ReadingsChart->PassCount();
+        const bool Shown = Form->ReadingsChart->Showing();
         Form->ADButton->Click();  // Stop
         RunEventsFor(200);
         Timers.Count = 0;
+        const double CpuBefore = CpuMilliseconds();
         RunEventsFor(5000);
+        const double IdleCpu = CpuMilliseconds() - CpuBefore;
         const long Idle = Timers.Count;
         QCoreApplication::instance()->removeEventFilter(&Timers);
         delete Form;
         State.counters["timer_events_in_run_1s"] = double(DuringRun);
         State.counters["passes_in_run_1s"] = Passes;
+        State.counters["chart_showing"] = Shown;
         State.counters["timer_events_idle_5s"] = double(Idle);
+        State.counters["cpu_ms_idle_5s"] = IdleCpu;
     }
     State.SetLabel("demonstration, calibration popup open: a run of 1 s, Stop, then 5 s idle");
 }

@@ -60,7 +60,7 @@ double ValueStep(double Low, double High, int MaxIntervals) {
 // Seconds between time labels: enough room for a label such as "−30 s" between two.
 int TimeStep(int TimeSpan, int PlotWidth) {
     for (int S : {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1800, 3600})
-        if (S * double(PlotWidth) / TimeSpan >= 46.0) return S;
+        if (S * double(PlotWidth) / TimeSpan >= 64.0) return S;
     return TimeSpan;
 }
 
