@@ -172,7 +172,8 @@ void BM_DemoIdleTimerEvents(benchmark::State& State) {
         // The first idle moment sets the supporter up; its timer then shows the help dialog once.
         RunEventsFor(1800);
         if (Form->SetSup->HelpForm) Form->SetSup->HelpForm->Hide();
-        if (auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent("CalibrationHighlight"))) H->RemoteClick();
+        if (auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent("CalibrationHighlight")))
+            H->MenuItemClick(nullptr);
         RunEventsFor(300);
         TTimerCount Timers;
         QCoreApplication::instance()->installEventFilter(&Timers);
