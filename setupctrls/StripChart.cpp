@@ -23,6 +23,7 @@ constexpr TColor PlotBack = RGB(255, 255, 255);
 constexpr TColor GridColor = RGB(229, 229, 229);
 constexpr TColor ZeroColor = RGB(184, 184, 184);
 constexpr TColor EdgeColor = RGB(150, 150, 150);
+constexpr TColor SilentText = RGB(160, 160, 160);
 
 // The margins around the plot, in logical pixels: value labels at the left, the legend at
 // the right, time labels below, and half a label above so the top one fits.
@@ -165,6 +166,7 @@ void TStripChart::Clear() {
     FHead = -1;
     FCount = 0;
     FHeld = 0;
+    FSilent = 0;
     FSequence = 0;
     FSpokenOnce = false;
     Changed();
@@ -329,6 +331,13 @@ void TStripChart::AddPass(const double* Values, int Count) {
     RefreshSpoken(true);
 
     const TRect Plot = PlotRect();
+    unsigned Silent = 0;
+    for (int I = 0; I < FChannels; ++I)
+        if (std::isnan(Slot[I])) Silent |= 1u << I;
+    if (Silent != FSilent) {
+        FSilent = Silent;
+        InvalidateRect(Rect(Plot.Right + 1, 0, Width(), Height()));
+    }
     if (FStale || FRatio <= 0 || FPlot->Width() <= 0) return InvalidateRect(Plot);
     const TGeometry G = Geometry();
     const int64_t Latest = FSequence - 1;
@@ -407,13 +416,15 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
         const int Left = I == 0 ? X - W + 1 : I + 1 == G.ColumnCount && X - W / 2 < Plot.Left ? Plot.Left : X - W / 2;
         Canvas.TextRect(Rect(Left, Plot.Bottom + 4, Left + W, Plot.Bottom + 4 + TextH), Label, tfLeft);
     }
-    // The legend: a stroke of each channel's colour and its name.
+    // The legend: a stroke of each channel's colour and its name, greyed while it gives no
+    // reading.
     const int LineH = std::max(TextH + 2, 14);
     const int X = Plot.Right + 8;
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const int Y = Plot.Top + Channel * LineH;
         Canvas.Brush = {ChannelColor(Channel), bsSolid};
         Canvas.FillRect(Rect(X, Y + LineH / 2 - 1, X + 14, Y + LineH / 2 + 2));
+        Canvas.Font.Color = FSilent & (1u << Channel) ? SilentText : clWindowText;
         Canvas.TextRect(Rect(X + 18, Y, Width(), Y + LineH), "Ch " + std::to_string(Channel), tfVerticalCenter);
     }
 }

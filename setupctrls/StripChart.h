@@ -101,6 +101,8 @@ private:
     int FHead = -1;
     int FCount = 0;
     int FHeld = 0;
+    // Channels whose latest pass gave no reading: their names stand greyed in the legend.
+    unsigned FSilent = 0;
     // Passes since the last Clear: where the columns of a pass lie follows from its number.
     int64_t FSequence = 0;
 

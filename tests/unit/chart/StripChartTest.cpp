@@ -148,6 +148,23 @@ TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {
     // Where it is drawn, the trace lies at its reading's row.
     for (size_t X = 0; X < Anywhere.size(); ++X)
         if (Anywhere[X]) EXPECT_TRUE(AtReading[X]) << "column " << X << " has channel 3 away from +5 V";
+
+    // The legend greys the name of a channel while its latest pass has no reading.
+    const auto DarkInkInLegendRow = [&](int Channel) {
+        const QImage L = Shown();
+        const TRect P = Plot();
+        // The legend's rows, one per channel from the plot's top, about 14 pixels each.
+        const int Top = P.Top + int(std::lround(Channel * 14 * Ratio())), Bottom = Top + int(12 * Ratio());
+        int Dark = 0;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = P.Right + int(24 * Ratio()); X < L.width(); ++X)
+                if (qGray(L.pixel(X, Y)) < 100) ++Dark;
+        return Dark;
+    };
+    EXPECT_GT(DarkInkInLegendRow(3), 0) << "channel 3 reads now";
+    Feed(1, [](int, double* V) { V[3] = NaN; });
+    EXPECT_EQ(DarkInkInLegendRow(3), 0) << "channel 3 gives no reading now";
+    EXPECT_GT(DarkInkInLegendRow(2), 0);
 }
 
 TEST_F(ChartWindow, ReadingsThatAreNotNumbersAreGaps) {
@@ -298,9 +315,11 @@ TEST_F(ChartWindow, APassRepaintsThePlotAloneAndDrawsWhatAFullDrawingWould) {
     };
     Feed(340, Wave);
     const TRect PlotLogical = Chart->PlotRect();
-    ASSERT_FALSE(Log.Areas.empty());
-    for (const QRect& A : Log.Areas)
-        EXPECT_EQ(A, QRect(PlotLogical.Left, PlotLogical.Top, PlotLogical.Width(), PlotLogical.Height()));
+    // The plot's rectangle, and the legend too on a pass where a channel falls silent or
+    // speaks again; never the value axis.
+    const QRect PlotArea(PlotLogical.Left, PlotLogical.Top, PlotLogical.Width(), PlotLogical.Height());
+    EXPECT_GE(std::count(Log.Areas.begin(), Log.Areas.end(), PlotArea), 300);
+    for (const QRect& A : Log.Areas) EXPECT_GE(A.left(), PlotArea.left()) << "a pass repaints the value axis";
     EXPECT_EQ(Chart->PassCount(), Chart->Capacity()) << "the history holds the last 300 passes";
 
     TStripChart Whole(&Form);
