@@ -123,7 +123,6 @@ void TStripChart::SetChannels(int Value) {
     if (FChannels == Value) return;
     FChannels = Value;
     Clear();
-    Invalidate();
 }
 
 void TStripChart::SetMinimum(double Value) { SetRange(Value, FMaximum); }
@@ -159,7 +158,6 @@ void TStripChart::Reshape() {
     FStore = FCapacity + PassesBeyond;
     FHistory.assign(size_t(FStore) * MaxChannels, NoReading);
     Clear();
-    Invalidate();
 }
 
 void TStripChart::Clear() {

@@ -32,14 +32,16 @@ public:
     int Channels() const { return FChannels; }
     void SetChannels(int Value);
     // The value axis, in volts. A range whose maximum is not above its minimum is drawn as
-    // one volt upwards from the minimum. The history is kept and drawn anew.
+    // one volt upwards from the minimum; a limit that is not a finite number is refused
+    // (nothing changes). The history is kept and drawn anew.
     double Minimum() const { return FMinimum; }
     void SetMinimum(double Value);
     double Maximum() const { return FMaximum; }
     void SetMaximum(double Value);
     void SetRange(double AMinimum, double AMaximum);
-    // Seconds shown, and milliseconds between passes: together the number of passes kept.
-    // A change forgets the history.
+    // Seconds shown, and milliseconds between passes: together the number of passes kept
+    // (at most 20000). The time axis takes the passes to come Interval apart. A change
+    // forgets the history.
     int TimeSpan() const { return FTimeSpan; }
     void SetTimeSpan(int Value);
     int Interval() const { return FInterval; }
