@@ -5,5 +5,6 @@ void RegisterSetupCtrls() {
     RegisterComponentClass<TBoardImage>("TBoardImage");
     RegisterComponentClass<TRadioPanel>("TRadioPanel");
     RegisterComponentClass<TSetupSupporter>("TSetupSupporter");
+    RegisterComponentClass<TStripChart>("TStripChart");
     RegisterComponentClass<TTwoJumper>("TTwoJumper");
 }

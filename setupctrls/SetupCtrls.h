@@ -8,6 +8,7 @@
 #include "setupctrls/PopupForm.h"
 #include "setupctrls/RadioPanel.h"
 #include "setupctrls/SetupSupporter.h"
+#include "setupctrls/StripChart.h"
 #include "setupctrls/TechForm.h"
 #include "setupctrls/TwoJumper.h"
 

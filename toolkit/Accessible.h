@@ -21,6 +21,7 @@ enum TAccessibleRole {
     arButton,
     arToggleButton,  // a button that stays on or off; checked while on
     arStatusBar,
+    arChart,  // a drawing of values; its description tells them
 };
 
 enum TAccessibleStateFlag : unsigned {
@@ -55,6 +56,8 @@ struct TAccessibleInfo {
 void AccessibleStateChanged(TControl* Control, TAccessibleStates Changed);
 // The keyboard's mark moved to Control (a windowless control inside a focused container).
 void AccessibleFocusMoved(TControl* Control);
+// What Control's description says has changed; told at once.
+void AccessibleDescriptionChanged(TControl* Control);
 
 // Text as a label shows it: "&&" is one "&", a single "&" only underlines the next letter.
 String StripAccelerators(const String& Text);

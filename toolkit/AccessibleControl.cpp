@@ -54,6 +54,7 @@ QAccessible::Role ToQRole(TAccessibleRole Role) {
         // check boxes, and so do we.
         case arToggleButton: return QAccessible::CheckBox;
         case arStatusBar: return QAccessible::StatusBar;
+        case arChart: return QAccessible::Chart;
         default: return QAccessible::Client;
     }
 }

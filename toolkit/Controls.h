@@ -141,6 +141,9 @@ public:
 
     // Requests a repaint of the control's area on its next paint cycle.
     virtual void Invalidate();
+    // Requests a repaint of R only (in the control's own coordinates), for a control that
+    // knows which part of it changed.
+    void InvalidateRect(const TRect& R);
     // Repaints at once.
     virtual void Repaint();
     // Raises the control to the top of its parent's children (painted last).

@@ -115,6 +115,11 @@ public:
     void SetPixel(int X, int Y, TColor Color);
     // Device pixels per logical pixel of what the canvas draws on (1 on an ordinary screen).
     double PixelRatio() const { return FPixels.Scale; }
+    // The part that drawing may change now, in the canvas's coordinates: during a paint the
+    // area being repainted, so that a control can skip what lies outside it.
+    TRect ClipRect() const {
+        return Rect(FClip.Left - FOrigin.X, FClip.Top - FOrigin.Y, FClip.Right - FOrigin.X, FClip.Bottom - FOrigin.Y);
+    }
 
     bool Bound() const;
     // Toolkit use: point the canvas at a bitmap's pixels (drawn with a painter of its own,

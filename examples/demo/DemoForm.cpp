@@ -1,5 +1,8 @@
 #include "examples/demo/DemoForm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
 #include "toolkit/StdCtrls.h"
@@ -26,8 +29,14 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     BindComponent(ADButton, "ADButton");
     BindComponent(ErrorLabel, "ErrorLabel");
     BindComponent(SetSup, "SetSup");
+    BindComponent(ReadingsChart, "ReadingsChart");
+    ChartRange();
 
-    SetSup->OnStartButtonClick = [this](TObject* Sender) { SetSup->StartCalib(Sender); };
+    // Each run draws from a clean chart; Stop leaves the last one standing.
+    SetSup->OnStartButtonClick = [this](TObject* Sender) {
+        ReadingsChart->Clear();
+        SetSup->StartCalib(Sender);
+    };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
 }
@@ -58,10 +67,27 @@ void TDemoForm::InputRangeChange(TObject* Sender) {
     else if (Sender == RangeUnipolar10) FRange = irUnipolar10V;
     if (TMemo* Memo = InputRangePanel->GetLinkedMemo())
         Memo->SetText(String("Input range: ") + InputRangeName(FRange) + ".");
+    ChartRange();
+}
+
+void TDemoForm::ChartRange() {
+    switch (FRange) {
+        case irBipolar10V: ReadingsChart->SetRange(-10, 10); break;
+        case irBipolar5V: ReadingsChart->SetRange(-5, 5); break;
+        case irUnipolar10V: ReadingsChart->SetRange(0, 10); break;
+    }
+}
+
+void TDemoForm::ChartReading(uint8_t Channel, const TReading& Reading) {
+    constexpr int Count = int(sizeof FPass / sizeof FPass[0]);
+    if (Channel >= Count) return;
+    FPass[Channel] = Reading.Ok ? Reading.Volts : NAN;
+    if (Channel + 1 == std::min(Count, int(SetSup->Channels()))) ReadingsChart->AddPass(FPass, Count);
 }
 
 String TDemoForm::CalibString(uint8_t Channel, bool& ItsAllBad) {
     const TReading Reading = ReadChannel(FCard, Channel, FRange);
+    ChartReading(Channel, Reading);
     if (Reading.Ok) ItsAllBad = false;
     else SetSup->ShowError();
     return FormatReading(Reading);

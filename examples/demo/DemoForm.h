@@ -12,6 +12,7 @@ class TLabel;
 class TListBox;
 class TRadioPanel;
 class TSetupSupporter;
+class TStripChart;
 class TTwoJumper;
 
 class TDemoForm : public TForm {
@@ -29,6 +30,8 @@ public:
     TListBox* ReadoutList = nullptr;
     TButton* ADButton = nullptr;
     TLabel* ErrorLabel = nullptr;
+    // The last 30 seconds of the same readings, drawn.
+    TStripChart* ReadingsChart = nullptr;
     TSetupSupporter* SetSup = nullptr;
 
     TInputRange InputRange() const { return FRange; }
@@ -42,8 +45,13 @@ public:
 
 private:
     String CalibString(uint8_t Channel, bool& ItsAllBad);
+    // Collects a pass's readings for the chart, which takes them after the last channel.
+    void ChartReading(uint8_t Channel, const TReading& Reading);
+    // The chart's value axis follows the input range.
+    void ChartRange();
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.
     int32_t FCard = 0;
+    double FPass[8] = {};
 };

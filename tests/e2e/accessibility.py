@@ -8,11 +8,13 @@ serves over the accessibility bus, read with the AT-SPI client library.
 Walks the tree and checks roles, names, descriptions and states of the header line, the
 photograph, the highlights, the radio panels, the jumpers, the popups and the dialogs;
 presses a highlight through its action and sees its popup open and the highlight checked;
-in the demonstration toggles a jumper through its action and sees the radio group follow.
+in the demonstration toggles a jumper through its action and sees the radio group follow,
+and starts a calibration run to hear the chart of readings tell each channel's reading.
 Every change must also be announced (object:state-changed events). Ends the program by
 its "Exit" menu entry. Prints what failed and exits 1 on the first failure.
 """
 
+import re
 import sys
 import time
 
@@ -304,13 +306,42 @@ def check_demo(app):
     do_action(jumpers["±5 V"], "Toggle")
     do_action(jumpers["0 to 10 V"], "Toggle")
     wait_for("the radio group to follow the second toggle", lambda: jumper_states(panel) == [False, False, True])
+    check_chart(app, highlights)
     exit_program(app)
+
+
+def description_changes():
+    return sum(1 for kind, name, _ in EVENTS
+               if kind == "object:property-change:accessible-description" and name == "Channel readings")
+
+
+def check_chart(app, highlights):
+    """The calibration popup's chart: named, read out with each channel's latest reading
+    once a run is on, and its changes told at most about once a second."""
+    popup = press_highlight(app, highlights, "A/D Calibration")
+    chart = wait_for("the chart of readings", lambda: find_all(fresh(popup), "chart", "Channel readings"))[0]
+    check(showing(chart), "the chart is not showing in the popup")
+    check(chart.description.startswith("Channel 0 no reading;"), f"before a run the chart says {chart.description!r}")
+    do_action(one(popup, "push button", "Start"), "Press")
+    reading = re.compile(r"Channel 0 [+-][0-9]+\.[0-9]{4} V; Channel 1 ")
+    wait_for("the chart to tell the readings", lambda: reading.match(fresh(chart).description))
+    check(fresh(chart).description.count("Channel ") == 8, f"the chart says {chart.description!r}")
+    before = description_changes()
+    start = time.monotonic()
+    end = start + 3
+    while time.monotonic() < end:
+        pump()
+        time.sleep(0.05)
+    told = description_changes() - before
+    check(1 <= told <= 4, f"the chart's description changed {told} times in 3 seconds of a run")
+    do_action(one(fresh(popup), "push button", "Stop"), "Press")
 
 
 def main():
     mode, pid = sys.argv[1], int(sys.argv[2])
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
-                                           "object:state-changed:showing", "focus:")
+                                           "object:state-changed:showing", "focus:",
+                                           "object:property-change:accessible-description")
     try:
         app = application(pid)
         {"main": check_main, "demo": check_demo}[mode](app)

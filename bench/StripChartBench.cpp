@@ -1,0 +1,205 @@
+// The strip chart's costs on the offscreen platform. Budgets: one pass of eight channels
+// with 300 passes of history, the pass and the repaint of what it changed, within 0.5 ms of
+// CPU; no allocation per pass once the history is full; nothing running while no run is on.
+//
+// Allocations are counted by replacing the global operator new of this program. A pass is
+// counted twice: the chart's own work (AddPass: history, scroll, new columns) and the whole
+// of it with Qt's repaint of the plot's rectangle (paint event, painter, backing store).
+// The idle count runs the demonstration (its card reads "no reading" without the stand-in
+// driver on the loader's path, which changes nothing here): a run of about a second with the
+// calibration popup open, Stop, then five seconds in the event loop counting every timer
+// event that Qt delivers to any object.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QWidget>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#include "examples/demo/DemoForm.h"
+#include "setupctrls/SetupCtrls.h"
+#include "toolkit/Application.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/private/NativeWindow.h"
+
+// A sanitizer has its own operator new, which must stay: counts are then not taken.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_NO_COUNT 1
+#endif
+#endif
+
+namespace {
+std::atomic<long> Allocations{0};
+constexpr bool Counting =
+#ifdef KESTREL_NO_COUNT
+    false;
+#else
+    true;
+#endif
+}  // namespace
+
+#ifndef KESTREL_NO_COUNT
+void* operator new(std::size_t Size) {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* P = std::malloc(Size ? Size : 1)) return P;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t Size) { return operator new(Size); }
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(Size ? Size : 1);
+}
+void* operator new[](std::size_t Size, const std::nothrow_t& T) noexcept { return operator new(Size, T); }
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete[](void* P) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+void operator delete(void* P, const std::nothrow_t&) noexcept { std::free(P); }
+void operator delete[](void* P, const std::nothrow_t&) noexcept { std::free(P); }
+#endif
+
+namespace {
+
+// The chart at the demonstration's size, in a shown window, its history full.
+struct TChartWindow {
+    TForm Form{nullptr};
+    TStripChart* Chart;
+    TChartWindow() {
+        Form.SetBounds(40, 40, 100, 100);
+        Form.SetClientSize(460, 200);
+        Chart = new TStripChart(&Form);
+        Chart->SetParent(&Form);
+        Chart->SetBounds(10, 10, 432, 181);
+        Form.Show();
+        for (int I = 0; I < 2000 && !Form.PaintedOnce(); ++I) QCoreApplication::processEvents();
+        for (int I = 0; I < 320; ++I) Pass(I);
+        Repaint();
+    }
+    void Pass(int N) {
+        double V[8];
+        for (int C = 0; C < 8; ++C) V[C] = 9.0 * std::sin(N * 0.05 + C);
+        V[3] = std::nan("");
+        Chart->AddPass(V, 8);
+    }
+    // What the window does with the pass's request: repaint the plot's rectangle, now.
+    void Repaint() {
+        const TRect P = Chart->PlotRect();
+        NativeWidget(Chart)->repaint(P.Left, P.Top, P.Width(), P.Height());
+    }
+};
+
+// Counts the paints of the widget it watches.
+class TPaintCount : public QObject {
+public:
+    long Count = 0;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Count;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+void BM_StripChartPass(benchmark::State& State) {
+    const bool WithRepaint = State.range(0) != 0;
+    TChartWindow W;
+    TPaintCount Paints;
+    NativeWidget(W.Chart)->installEventFilter(&Paints);
+    int N = 320;
+    const long Before = Allocations.load();
+    for (auto _ : State) {
+        W.Pass(N++);
+        if (WithRepaint) W.Repaint();
+    }
+    const long Count = Allocations.load() - Before;
+    NativeWidget(W.Chart)->removeEventFilter(&Paints);
+    State.counters["paints_per_pass"] = double(Paints.Count) / double(State.iterations());
+    if (Counting) {
+        State.counters["allocations_per_pass"] = double(Count) / double(State.iterations());
+        State.counters["allocations"] = double(Count);
+    }
+    State.SetLabel(WithRepaint ? "pass and repaint of the plot, 8 channels, 300 passes held"
+                               : "pass alone (AddPass), 8 channels, 300 passes held");
+}
+
+BENCHMARK(BM_StripChartPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Counts the timer events delivered to any object of the application.
+class TTimerCount : public QObject {
+public:
+    long Count = 0;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Timer) ++Count;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+// Runs the event loop for a while, asleep whenever nothing happens: it is woken from
+// another thread at the end, so that no timer of the measurement's own is counted.
+void RunEventsFor(int Milliseconds) {
+    QEventLoop Loop;
+    std::thread Waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        QMetaObject::invokeMethod(&Loop, "quit", Qt::QueuedConnection);
+    });
+    Loop.exec();
+    Waker.join();
+}
+
+// Milliseconds of CPU that the process has used, in user and system mode.
+double CpuMilliseconds() {
+    rusage U{};
+    getrusage(RUSAGE_SELF, &U);
+    return (U.ru_utime.tv_sec + U.ru_stime.tv_sec) * 1e3 + (U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e3;
+}
+
+void BM_DemoIdleTimerEvents(benchmark::State& State) {
+    for (auto _ : State) {
+        TDemoForm* Form = nullptr;
+        Application->CreateForm(Form);
+        Form->Show();
+        // The first idle moment sets the supporter up; its timer then shows the help dialog once.
+        RunEventsFor(1800);
+        if (Form->SetSup->HelpForm) Form->SetSup->HelpForm->Hide();
+        if (auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent("CalibrationHighlight")))
+            H->MenuItemClick(nullptr);
+        RunEventsFor(300);
+        TTimerCount Timers;
+        QCoreApplication::instance()->installEventFilter(&Timers);
+        Form->ADButton->Click();  // Start
+        RunEventsFor(1000);
+        const long DuringRun = Timers.Count;
+        const int Passes = Form->ReadingsChart->PassCount();
+        const bool Shown = Form->ReadingsChart->Showing();
+        Form->ADButton->Click();  // Stop
+        RunEventsFor(200);
+        Timers.Count = 0;
+        const double CpuBefore = CpuMilliseconds();
+        RunEventsFor(5000);
+        const double IdleCpu = CpuMilliseconds() - CpuBefore;
+        const long Idle = Timers.Count;
+        QCoreApplication::instance()->removeEventFilter(&Timers);
+        delete Form;
+        State.counters["timer_events_in_run_1s"] = double(DuringRun);
+        State.counters["passes_in_run_1s"] = Passes;
+        State.counters["chart_showing"] = Shown;
+        State.counters["timer_events_idle_5s"] = double(Idle);
+        State.counters["cpu_ms_idle_5s"] = IdleCpu;
+    }
+    State.SetLabel("demonstration, calibration popup open: a run of 1 s, Stop, then 5 s idle");
+}
+
+BENCHMARK(BM_DemoIdleTimerEvents)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The demonstration's chart of readings on the simulated driver, whose channel 3 gives no
+// reading: it stands beside the readout list in the calibration popup, draws every pass of
+// a run from a fresh start, stands still after Stop, and its value axis follows the jumpers.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "examples/demo/DemoForm.h"
+#include "setupctrls/SetupCtrls.h"
+#include "tests/unit/common/TestSupport.h"
+#include "toolkit/MessageWindow.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+class DemoChart : public ::testing::Test {
+protected:
+    TDemoForm* Form = nullptr;
+
+    void SetUp() override {
+        Application->CreateForm(Form);
+        Form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce(); }));
+        Form->SetSup->Setup();
+        Tick();  // the first tick shows the help dialog
+        Form->SetSup->HelpForm->Hide();
+    }
+    void TearDown() override {
+        delete Form;
+        ProcessEvents();
+    }
+
+    void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
+    TBoardHighlight* Highlight(const char* Name) { return dynamic_cast<TBoardHighlight*>(Form->FindComponent(Name)); }
+    TPopupForm* OpenPopup(const char* Name) {
+        TBoardHighlight* H = Highlight(Name);
+        QWidget* Board = WidgetOf(Form->BoardImage1);
+        MouseMove(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
+        MouseClick(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
+        return H->PopupDialog();
+    }
+    void PressADButton() { MouseClick(WidgetOf(Form->ADButton), 10, 10); }
+};
+
+TEST_F(DemoChart, StandsBesideTheListAndDrawsEveryPassOfARun) {
+    TStripChart* Chart = Form->ReadingsChart;
+    ASSERT_NE(Chart, nullptr);
+    EXPECT_EQ(Chart->Channels(), 8);
+    EXPECT_EQ(Chart->Capacity(), 300) << "30 seconds of passes 100 ms apart";
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    EXPECT_TRUE(Chart->Showing());
+    EXPECT_GE(Chart->Left(), Form->ReadoutList->Left() + Form->ReadoutList->Width()) << "beside the list";
+    EXPECT_TRUE(Form->ReadoutList->Showing()) << "the list stays";
+    EXPECT_GE(Popup->ClientWidth(), Chart->Left() + Chart->Width()) << "the popup holds the whole chart";
+
+    PressADButton();
+    for (int I = 0; I < 5; ++I) Tick();
+    EXPECT_EQ(Chart->PassCount(), 5);
+    for (int C = 0; C < 8; ++C) {
+        if (C == 3) {
+            EXPECT_TRUE(std::isnan(Chart->Reading(C))) << "the dead channel has no reading";
+            continue;
+        }
+        // The chart shows what the list says, to its four decimals.
+        const String Line = Form->ReadoutList->Items(C);
+        const double Listed = std::stod(Line.substr(Line.find('\t') + 1));
+        EXPECT_NEAR(Chart->Reading(C), Listed, 0.00005) << Line;
+    }
+
+    PressADButton();  // Stop: no pass comes, the chart holds what it has
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    EXPECT_EQ(Chart->PassCount(), 5);
+
+    PressADButton();  // Start again: a fresh chart
+    EXPECT_EQ(Chart->PassCount(), 0);
+    Tick();
+    EXPECT_EQ(Chart->PassCount(), 1);
+    PressADButton();
+}
+
+TEST_F(DemoChart, TheValueAxisFollowsTheInputRangeJumpers) {
+    TStripChart* Chart = Form->ReadingsChart;
+    EXPECT_EQ(Chart->Minimum(), -10);
+    EXPECT_EQ(Chart->Maximum(), 10);
+    ASSERT_NE(OpenPopup("InputRangeHighlight"), nullptr);
+    QWidget* Panel = WidgetOf(Form->InputRangePanel);
+    struct TCase {
+        TTwoJumper* Jumper;
+        double Low, High;
+    };
+    for (const TCase& C : {TCase{Form->RangeBipolar5, -5, 5}, TCase{Form->RangeUnipolar10, 0, 10},
+                           TCase{Form->RangeBipolar10, -10, 10}}) {
+        MouseClick(Panel, C.Jumper->Left() + 17, C.Jumper->Top() + 9);
+        EXPECT_EQ(Chart->Minimum(), C.Low);
+        EXPECT_EQ(Chart->Maximum(), C.High);
+    }
+}
+
+}  // namespace
