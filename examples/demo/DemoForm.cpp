@@ -69,6 +69,8 @@ void TDemoForm::InputRangeChange(TObject* Sender) {
 
 String TDemoForm::CalibString(uint8_t Channel, bool& ItsAllBad) {
     const TReading Reading = ReadChannel(FCard, Channel, FRange);
+    // The supporter asks for the channels in order, from 0, once a pass.
+    if (Channel == 0) FDeadChannels = 0;
     if (!ADButton->Showing()) {
         // A pass already on its way when the page closed: nobody sees this run, so it
         // ends here, and no failure box asks about readings nobody is looking at.
@@ -77,13 +79,11 @@ String TDemoForm::CalibString(uint8_t Channel, bool& ItsAllBad) {
         return FormatReading(Reading);
     }
     if (Reading.Ok) ItsAllBad = false;
-    else NoteDeadChannel(Channel);
+    else NoteDeadChannel();
     return FormatReading(Reading);
 }
 
-void TDemoForm::NoteDeadChannel(uint8_t Channel) {
-    // The supporter asks for the channels in order, from 0, once a pass.
-    if (Channel == 0) FDeadChannels = 0;
+void TDemoForm::NoteDeadChannel() {
     ++FDeadChannels;
     ErrorLabel->SetCaption(std::to_string(FDeadChannels) + " of " + std::to_string(SetSup->Channels()) +
                            " channels gave no reading");

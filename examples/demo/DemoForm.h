@@ -54,7 +54,7 @@ private:
     void WatchCalibrationPage();
     void CalibrationPageHidden();
     // Counts a channel without a reading in this pass and says how many in ErrorLabel.
-    void NoteDeadChannel(uint8_t Channel);
+    void NoteDeadChannel();
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.

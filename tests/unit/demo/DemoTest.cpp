@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 #include "examples/demo/DemoForm.h"
 #include "setupctrls/SetupCtrls.h"
@@ -215,24 +219,39 @@ TEST_F(DemoDeadChannels, APassForAPopupNoLongerShownEndsTheRunQuietly) {
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
 }
 
+// The channels that the simulated card leaves without a reading, as the test's
+// environment names them (a list such as "0,3,5").
+std::vector<int> DeadChannelsOfTheRun() {
+    std::vector<int> Dead;
+    const char* Env = std::getenv("KESTREL_SIM_DEAD_CHANNELS");
+    std::istringstream List(Env ? Env : "");
+    for (std::string Item; std::getline(List, Item, ',');) Dead.push_back(std::stoi(Item));
+    return Dead;
+}
+
+// Run with some dead channels: which ones is the environment's choice, so that a run with
+// channel 0 working shows the count is taken afresh every pass.
 TEST_F(DemoSomeDeadChannels, TheErrorLabelCountsTheChannelsWithoutAReading) {
+    const std::vector<int> Dead = DeadChannelsOfTheRun();
+    ASSERT_FALSE(Dead.empty());
+    const String Expected = std::to_string(Dead.size()) + " of 8 channels gave no reading";
     TMessageBoxRecorder Boxes;
     StartRun(*this, Form);
-    Tick();
-    EXPECT_TRUE(Boxes.Boxes.empty()) << "five channels read";
-    for (int I = 0; I < 8; ++I) {
-        const bool Dead = I == 0 || I == 3 || I == 5;
-        EXPECT_EQ(Form->ReadoutList->Items(I).find("no reading") != String::npos, Dead) << I;
+    for (int Pass = 1; Pass <= 3; ++Pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << Pass);
+        Tick();
+        EXPECT_TRUE(Boxes.Boxes.empty()) << "the other channels read";
+        for (int I = 0; I < 8; ++I) {
+            const bool IsDead = std::find(Dead.begin(), Dead.end(), I) != Dead.end();
+            EXPECT_EQ(Form->ReadoutList->Items(I).find("no reading") != String::npos, IsDead) << I;
+        }
+        EXPECT_TRUE(Form->ErrorLabel->Showing());
+        EXPECT_EQ(Form->ErrorLabel->Caption(), Expected);
     }
-    EXPECT_TRUE(Form->ErrorLabel->Showing());
-    EXPECT_EQ(Form->ErrorLabel->Caption(), "3 of 8 channels gave no reading");
     // The whole text lies inside the panel it stands on.
     const TControl* Label = Form->ErrorLabel;
     EXPECT_LE(Label->Left() + Label->Width(), Label->Parent()->ClientWidth());
     EXPECT_LE(Label->Top() + Label->Height(), Label->Parent()->ClientHeight());
-    // The next pass counts afresh.
-    Tick();
-    EXPECT_EQ(Form->ErrorLabel->Caption(), "3 of 8 channels gave no reading");
     MouseClick(WidgetOf(Form->ADButton), 10, 10);
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
 }
