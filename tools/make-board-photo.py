@@ -24,6 +24,9 @@ QUALITY = 99               # with full-resolution colour and the noise: a file o
 # inscribed in these boxes, and the connectors must sit inside those ellipses.
 ADC_DIO_BOX = (224, 16, 73, 161)
 DAC_BOX = (139, 95, 65, 97)
+# The demonstration's input-range highlight circles J4, the header whose three pin pairs
+# choose the input range.
+J4_BOX = (126, 10, 62, 44)
 
 BOARD = (5.0, 6.0, 295.0, 181.0)
 FINGER_LEN = 14.0
@@ -236,7 +239,7 @@ def draw_chips(img):
     outlines.append(chip_body(img, 56, 38, 98, 80, 12, 3.6, 3.2, ("top", "bottom", "left", "right"),
                               "ORDAN\nKS16A\n2219"))
     outlines.append(chip_body(img, 106, 124, 136, 137, 8, 3.4, 3.4, ("top", "bottom"), "DAC8"))
-    outlines.append(chip_body(img, 152, 29, 180, 39, 10, 2.6, 2.6, ("top", "bottom"), "HC245"))
+    outlines.append(chip_body(img, 150, 63, 178, 73, 10, 2.6, 2.6, ("top", "bottom"), "HC245"))
     outlines.append(chip_body(img, 34, 104, 42, 110, 2, 2.0, 4.0, ("top",)))
     outlines.append(chip_body(img, 121, 160, 129, 166, 2, 2.0, 4.0, ("bottom",)))
     outlines.append(chip_body(img, 194, 72, 210, 82, 4, 2.4, 3.2, ("top", "bottom")))
@@ -358,6 +361,44 @@ def connector(img, box, pins_per_row, pitch, half_w):
     return (x0 - 4, y0 - 3, x1 + 4, y1 + 3)
 
 
+def jumper_header(img, box, pairs, pitch):
+    """A pin header of two rows, one pin pair a column, centred in its highlight box: square
+    gilt posts standing in a black plastic strip, seen from above."""
+    bx, by, bw, bh = box
+    cx, cy = bx + bw / 2, by + bh / 2
+    half_w, half_h = pairs * pitch / 2, pitch
+    x0, x1, y0, y1 = cx - half_w, cx + half_w, cy - half_h, cy + half_h
+    # The strip: one moulding with a shallow groove between the pins.
+    strip = as_array(rect_mask(x0, y0, x1, y1, radius=0.5))
+    img *= (1 - 0.5 * blur(shift(strip, 1.2, 1.5), 1.0))[..., None]
+    xs, ys = grid()
+    t = np.clip(((xs - x0) / (x1 - x0) + (ys - y0) / (y1 - y0)) / 2, 0, 1)
+    paint(img, strip, np.array([20, 20, 22], np.float32) + (1 - t)[..., None] * np.array([26, 26, 28], np.float32))
+    grooves = new_mask()
+    d = ImageDraw.Draw(grooves)
+    for i in range(1, pairs):
+        d.line(sc(x0 + i * pitch, y0 + 0.4, x0 + i * pitch, y1 - 0.4), fill=255, width=max(1, int(0.4 * S)))
+    d.line(sc(x0 + 0.4, cy, x1 - 0.4, cy), fill=255, width=max(1, int(0.4 * S)))
+    paint(img, as_array(grooves) * 0.8, (8, 8, 9))
+    # The posts: tall, so each throws a shadow on the strip toward the lower right; their
+    # tops are chamfered, bright toward the light and darker on the far side.
+    posts, lit, dark = new_mask(), new_mask(), new_mask()
+    dp, dl, dd = ImageDraw.Draw(posts), ImageDraw.Draw(lit), ImageDraw.Draw(dark)
+    side = pitch * 0.26
+    for i in range(pairs):
+        px = x0 + (i + 0.5) * pitch
+        for py in (cy - pitch / 2, cy + pitch / 2):
+            dp.rectangle(sc(px - side, py - side, px + side, py + side), fill=255)
+            dl.polygon(sc(px - side, py - side, px + side, py - side, px, py, px - side, py + side), fill=255)
+            dd.polygon(sc(px + side, py - side, px + side, py + side, px - side, py + side, px, py), fill=255)
+    post = as_array(posts)
+    img *= (1 - 0.6 * blur(shift(post, 1.4, 1.7), 0.6) * (1 - post))[..., None]
+    paint(img, post, (196, 160, 84))
+    paint(img, as_array(lit) * 0.7, (246, 214, 134))
+    paint(img, as_array(dark) * 0.6, (128, 98, 44))
+    return (x0 - 2, y0 - 2, x1 + 3, y1 + 3)
+
+
 def draw_fingers(img):
     x0 = BOARD[0]
     rows, _ = finger_rows()
@@ -382,11 +423,16 @@ def draw_silkscreen(img):
     small = load_font("DejaVuSans-Bold.ttf", 5.5)
     d.text(tuple(sc(30, 148)), "Kestrel-16A", font=big, fill=255)
     d.text(tuple(sc(30, 162)), "ORDAN  REV B", font=small, fill=255)
-    for text, x, y in (("U1", 36, 80), ("U2", 102, 140), ("U3", 156, 43), ("Y1", 132, 50),
-                       ("U4", 212, 76), ("J1", 229, 21), ("J2", 140, 100)):
+    for text, x, y in (("U1", 36, 80), ("U2", 102, 140), ("U3", 140, 65), ("Y1", 132, 50),
+                       ("U4", 212, 76), ("J1", 229, 21), ("J2", 140, 100),
+                       ("J4", 169.5, 29.5)):
         d.text(tuple(sc(x, y)), text, font=small, fill=255)
     lw = max(1, int(0.7 * S))
     d.rectangle(sc(51, 33, 103, 85), outline=255, width=lw)
+    # J4's outline.
+    jx, jy, jw, jh = J4_BOX
+    d.rectangle(sc(jx + jw / 2 - 9.6, jy + jh / 2 - 6.4, jx + jw / 2 + 9.6, jy + jh / 2 + 6.4),
+                outline=255, width=lw)
     d.line(sc(24, 24, 24, 164), fill=255, width=lw)
     # Pin-one marks of the connectors.
     d.polygon(sc(240, 24, 243, 27, 240, 30), fill=255)
@@ -429,6 +475,7 @@ def make_photo():
     draw_chips(img)
     connector(img, ADC_DIO_BOX, 20, 5.9, 14.0)
     connector(img, DAC_BOX, 15, 4.3, 12.5)
+    jumper_header(img, J4_BOX, 3, 5.6)
 
     # Board edge: a thin bright bevel toward the light, a dark one away from it.
     edge_light = np.clip(board - shift(board, 0.7, 0.7), 0, 1)

@@ -13,6 +13,11 @@ const char* InputRangeName(TInputRange Range) {
     return "";
 }
 
+bool CardPresent(int32_t Card) {
+    BindDriverLibrary();
+    return GetNumCards && Card >= 0 && Card < GetNumCards();
+}
+
 std::string CardDescription(int32_t Card) {
     if (!QueryCardInfo) return "";
     uint16_t Vendor = 0, Device = 0;

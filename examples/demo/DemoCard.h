@@ -11,6 +11,9 @@ enum TInputRange { irBipolar10V, irBipolar5V, irUnipolar10V };
 
 const char* InputRangeName(TInputRange Range);
 
+// Whether the driver is there and knows card number Card (from 0).
+bool CardPresent(int32_t Card);
+
 // One line describing a card for the card list, or "" when the driver cannot say.
 std::string CardDescription(int32_t Card);
 

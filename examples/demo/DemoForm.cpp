@@ -32,11 +32,7 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     BindComponent(ReadingsChart, "ReadingsChart");
     ChartRange();
 
-    // Each run draws from a clean chart; Stop leaves the last one standing.
-    SetSup->OnStartButtonClick = [this](TObject* Sender) {
-        ReadingsChart->Clear();
-        SetSup->StartCalib(Sender);
-    };
+    SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
 }
@@ -44,6 +40,13 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
 TDemoForm::~TDemoForm() {
     // The idle handler points at this window's supporter.
     if (Application) Application->OnIdle = nullptr;
+    // The page outlives this part of the window while the components are freed.
+    if (FCalibPage) FCalibPage->OnHide = FPageOnHide;
+}
+
+void TDemoForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCalibPage) FCalibPage = nullptr;
 }
 
 void TDemoForm::FormCreate(TObject*) {
@@ -87,8 +90,56 @@ void TDemoForm::ChartReading(uint8_t Channel, const TReading& Reading) {
 
 String TDemoForm::CalibString(uint8_t Channel, bool& ItsAllBad) {
     const TReading Reading = ReadChannel(FCard, Channel, FRange);
+    // The supporter asks for the channels in order, from 0, once a pass.
+    if (Channel == 0) FDeadChannels = 0;
+    if (!ADButton->Showing()) {
+        // A pass already on its way when the page closed: nobody sees this run, so it
+        // ends here, and no failure box asks about readings nobody is looking at.
+        ItsAllBad = false;
+        SetSup->StopCalib(this);
+        return FormatReading(Reading);
+    }
     ChartReading(Channel, Reading);
     if (Reading.Ok) ItsAllBad = false;
-    else SetSup->ShowError();
+    else NoteDeadChannel();
     return FormatReading(Reading);
+}
+
+void TDemoForm::NoteDeadChannel() {
+    ++FDeadChannels;
+    ErrorLabel->SetCaption(std::to_string(FDeadChannels) + " of " + std::to_string(SetSup->Channels()) +
+                           " channels gave no reading");
+    SetSup->ShowError();
+}
+
+void TDemoForm::StartCalibration(TObject* Sender) {
+    if (!CardPresent(FCard)) {
+        Application->MessageBox("No " + SetSup->CardNameA() +
+                                    " card was found, so there are no inputs to read. Install a card and its "
+                                    "driver, then start the program again.",
+                                "No card found", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    WatchCalibrationPage();
+    // Each run draws from a clean chart; Stop leaves the last one standing.
+    ReadingsChart->Clear();
+    SetSup->StartCalib(Sender);
+}
+
+void TDemoForm::WatchCalibrationPage() {
+    TForm* Page = ADButton->ParentForm();
+    if (!Page || Page == this || Page == FCalibPage) return;
+    if (FCalibPage) FCalibPage->OnHide = FPageOnHide;
+    FCalibPage = Page;
+    FCalibPage->FreeNotification(this);
+    FPageOnHide = Page->OnHide;
+    Page->OnHide = [this](TObject* Sender) {
+        if (FPageOnHide) FPageOnHide(Sender);
+        CalibrationPageHidden();
+    };
+}
+
+void TDemoForm::CalibrationPageHidden() {
+    // Stopping a run that is not on changes nothing.
+    if (!IsDestroying()) SetSup->StopCalib(this);
 }

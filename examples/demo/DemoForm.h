@@ -8,6 +8,7 @@
 
 class TBoardImage;
 class TButton;
+class TForm;
 class TLabel;
 class TListBox;
 class TRadioPanel;
@@ -43,15 +44,32 @@ public:
     // A jumper of the input range was closed: remember the range and say so in the popup.
     void InputRangeChange(TObject* Sender);
 
+protected:
+    // The page of the calibration run may die before this window.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     String CalibString(uint8_t Channel, bool& ItsAllBad);
     // Collects a pass's readings for the chart, which takes them after the last channel.
     void ChartReading(uint8_t Channel, const TReading& Reading);
     // The chart's value axis follows the input range.
     void ChartRange();
+    // Start, unless there is no card to read: then one box says so and no run begins.
+    void StartCalibration(TObject* Sender);
+    // A run lives only while its page (the window that holds ADButton) is on screen:
+    // whatever hides the page ends the run, as Stop does.
+    void WatchCalibrationPage();
+    void CalibrationPageHidden();
+    // Counts a channel without a reading in this pass and says how many in ErrorLabel.
+    void NoteDeadChannel();
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.
     int32_t FCard = 0;
     double FPass[8] = {};
+    // The page whose hiding ends a run, and the hide handler it had before.
+    TForm* FCalibPage = nullptr;
+    TNotifyEvent FPageOnHide;
+    // Channels without a reading so far in the current pass.
+    int FDeadChannels = 0;
 };

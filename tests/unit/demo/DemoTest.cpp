@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 #include "examples/demo/DemoForm.h"
 #include "setupctrls/SetupCtrls.h"
@@ -36,6 +42,10 @@ protected:
     void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
     bool TimerRuns() const { return Form->SetSup->WindowHandle()->TimerActive(1); }
 
+public:
+    TPopupForm* OpenPopupFor(const char* HighlightName) { return OpenPopup(HighlightName); }
+
+protected:
     // Opens a highlight's popup the way a user does: the pointer onto it, then a click.
     TPopupForm* OpenPopup(const char* HighlightName) {
         auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent(HighlightName));
@@ -51,6 +61,43 @@ protected:
 
 using Demo = DemoFixture;
 using DemoDeadChannels = DemoFixture;
+using DemoSomeDeadChannels = DemoFixture;
+using DemoNoCard = DemoFixture;
+
+// The calibration popup with a run on, the button pressed as a user does.
+TPopupForm* StartRun(DemoFixture& F, TDemoForm* Form) {
+    TPopupForm* Popup = F.OpenPopupFor("CalibrationHighlight");
+    MouseClick(WidgetOf(Form->ADButton), 10, 10);
+    EXPECT_EQ(Form->ADButton->Caption(), "Stop");
+    return Popup;
+}
+
+TMenuItem* CalibrationEntry(TDemoForm* Form) {
+    TMenuItem* Bar = Form->Menu()->Items();
+    for (int I = 0; I < Bar->Count(); ++I)
+        if (Bar->Items(I)->Caption() == "&Calibration") return Bar->Items(I)->Items(0);
+    return nullptr;
+}
+
+// Every way a user closes the calibration popup.
+struct TCloseWay {
+    const char* Name;
+    std::function<void(TDemoForm*, TPopupForm*)> Close;
+};
+const TCloseWay CloseWays[] = {
+    {"Done", [](TDemoForm*, TPopupForm* P) { MouseClick(WidgetOf(P->DoneButton), 10, 10); }},
+    {"Previous", [](TDemoForm*, TPopupForm* P) { MouseClick(WidgetOf(P->PreviousButton), 10, 10); }},
+    {"Next", [](TDemoForm*, TPopupForm* P) { MouseClick(WidgetOf(P->NextButton), 10, 10); }},
+    // What the window manager's close box sends.
+    {"CloseBox", [](TDemoForm*, TPopupForm* P) { WidgetOf(P)->window()->close(); }},
+    {"TickedMenuEntry",
+     [](TDemoForm* Form, TPopupForm*) {
+         TMenuItem* Entry = CalibrationEntry(Form);
+         ASSERT_NE(Entry, nullptr);
+         ASSERT_TRUE(Entry->Checked()) << "the entry of a pinned popup is ticked";
+         Entry->Click();
+     }},
+};
 
 TEST_F(Demo, TheCardListShowsTheSimulatedCards) {
     TPCIForm* List = Form->SetSup->PCIForm;
@@ -116,8 +163,111 @@ TEST_F(DemoDeadChannels, NoWorkingChannelEndsInTheFailureBoxAndCancelRestoresSta
     EXPECT_EQ(Boxes.Boxes[0].Caption, "Total A/D failure");
     EXPECT_EQ(Form->ReadoutList->Items(0), "Channel 0\tno reading");
     EXPECT_TRUE(Form->ErrorLabel->Visible()) << "a channel without a reading shows the error label";
+    EXPECT_EQ(Form->ErrorLabel->Caption(), "8 of 8 channels gave no reading");
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
     EXPECT_FALSE(TimerRuns());
+}
+
+// Closing the page of a run ends the run, as Stop does, whichever way it is closed; the
+// popups that Previous and Next open again show Start.
+TEST_F(Demo, ClosingTheCalibrationPopupEndsTheRun) {
+    for (const TCloseWay& Way : CloseWays) {
+        SCOPED_TRACE(Way.Name);
+        TPopupForm* Popup = StartRun(*this, Form);
+        ASSERT_TRUE(Popup);
+        Tick();
+        ASSERT_TRUE(TimerRuns());
+        Way.Close(Form, Popup);
+        EXPECT_FALSE(TimerRuns()) << "the run goes on behind a closed popup";
+        EXPECT_EQ(Form->ADButton->Caption(), "Start");
+        // Previous and Next open the only calibration popup again; close it for the next way.
+        if (Popup->Showing()) Popup->Close();
+        ASSERT_FALSE(Popup->Showing());
+    }
+}
+
+// With no working channel, the failure box belongs to a run on screen: a popup closed
+// while the run is on brings none, not even from a pass already on its way.
+TEST_F(DemoDeadChannels, AClosedCalibrationPopupBringsNoFailureBox) {
+    for (const TCloseWay& Way : CloseWays) {
+        SCOPED_TRACE(Way.Name);
+        TMessageBoxRecorder Boxes;
+        TPopupForm* Popup = StartRun(*this, Form);
+        ASSERT_TRUE(Popup);
+        Way.Close(Form, Popup);
+        if (Popup->Showing()) Popup->Close();
+        EXPECT_FALSE(TimerRuns());
+        EXPECT_EQ(Form->ADButton->Caption(), "Start");
+        // The tick that was already due when the popup went.
+        Tick();
+        EXPECT_TRUE(Boxes.Boxes.empty()) << Boxes.Boxes[0].Caption;
+        EXPECT_FALSE(TimerRuns());
+        EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    }
+}
+
+// A popup hidden by other means than closing (nothing in the component set does so today)
+// is watched all the same: the run ends with its page.
+TEST_F(DemoDeadChannels, APassForAPopupNoLongerShownEndsTheRunQuietly) {
+    TMessageBoxRecorder Boxes;
+    TPopupForm* Popup = StartRun(*this, Form);
+    ASSERT_TRUE(Popup);
+    Popup->Hide();
+    Tick();
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+}
+
+// The channels that the simulated card leaves without a reading, as the test's
+// environment names them (a list such as "0,3,5").
+std::vector<int> DeadChannelsOfTheRun() {
+    std::vector<int> Dead;
+    const char* Env = std::getenv("KESTREL_SIM_DEAD_CHANNELS");
+    std::istringstream List(Env ? Env : "");
+    for (std::string Item; std::getline(List, Item, ',');) Dead.push_back(std::stoi(Item));
+    return Dead;
+}
+
+// Run with some dead channels: which ones is the environment's choice, so that a run with
+// channel 0 working shows the count is taken afresh every pass.
+TEST_F(DemoSomeDeadChannels, TheErrorLabelCountsTheChannelsWithoutAReading) {
+    const std::vector<int> Dead = DeadChannelsOfTheRun();
+    ASSERT_FALSE(Dead.empty());
+    const String Expected = std::to_string(Dead.size()) + " of 8 channels gave no reading";
+    TMessageBoxRecorder Boxes;
+    StartRun(*this, Form);
+    for (int Pass = 1; Pass <= 3; ++Pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << Pass);
+        Tick();
+        EXPECT_TRUE(Boxes.Boxes.empty()) << "the other channels read";
+        for (int I = 0; I < 8; ++I) {
+            const bool IsDead = std::find(Dead.begin(), Dead.end(), I) != Dead.end();
+            EXPECT_EQ(Form->ReadoutList->Items(I).find("no reading") != String::npos, IsDead) << I;
+        }
+        EXPECT_TRUE(Form->ErrorLabel->Showing());
+        EXPECT_EQ(Form->ErrorLabel->Caption(), Expected);
+    }
+    // The whole text lies inside the panel it stands on.
+    const TControl* Label = Form->ErrorLabel;
+    EXPECT_LE(Label->Left() + Label->Width(), Label->Parent()->ClientWidth());
+    EXPECT_LE(Label->Top() + Label->Height(), Label->Parent()->ClientHeight());
+    MouseClick(WidgetOf(Form->ADButton), 10, 10);
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+}
+
+// Without a card (none simulated, or no driver at all) Start says so once and starts
+// nothing.
+TEST_F(DemoNoCard, StartSaysThereIsNoCardAndStartsNoRun) {
+    OpenPopup("CalibrationHighlight");
+    TMessageBoxRecorder Boxes;
+    Boxes.Answers = {IDOK};
+    MouseClick(WidgetOf(Form->ADButton), 10, 10);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "No card found");
+    EXPECT_EQ(Boxes.Boxes[0].Text.rfind("No Kestrel-16A card was found", 0), 0u) << Boxes.Boxes[0].Text;
+    EXPECT_EQ(Form->ADButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns()) << "no pass is coming, so no failure box follows";
 }
 
 }  // namespace

@@ -168,4 +168,43 @@ TEST_F(BoardPhoto, ShowsTheCardWhereTheHighlightsStand) {
     }
 }
 
+// The photograph may gain parts elsewhere, but what lies under the main window's two
+// highlights (their boxes in the stored layout, ring and glow included) stays as it was,
+// pixel for pixel: a change there shows on the main window. The digest is FNV-1a over the
+// decoded blue, green and red of every pixel of both boxes, row by row.
+TEST_F(BoardPhoto, UnderTheMainWindowsHighlightsNothingChanges) {
+    struct TBox {
+        int Left, Top, Width, Height;
+    };
+    const TBox MainWindowHighlights[] = {{224, 16, 73, 161}, {139, 95, 65, 97}};
+    const TDecodedJpeg Picture = DecodeJpeg(File.data(), File.size());
+    uint64_t Digest = 14695981039346656037u;
+    for (const TBox& B : MainWindowHighlights)
+        for (int Y = B.Top; Y < B.Top + B.Height; ++Y)
+            for (int X = B.Left; X < B.Left + B.Width; ++X) {
+                const uint8_t* P = &Picture.Pixels[(std::size_t(Y) * Picture.Width + X) * 4];
+                for (int I = 0; I < 3; ++I) Digest = (Digest ^ P[I]) * 1099511628211u;
+            }
+    EXPECT_EQ(Digest, 12470295277186018557u) << "the photograph changed under the main window's highlights";
+}
+
+// The demonstration's input-range highlight circles J4: three pairs of gilt posts
+// standing in a black strip, centred in the highlight's box (126, 10, 62 x 44).
+TEST_F(BoardPhoto, ShowsJ4UnderTheInputRangeHighlight) {
+    const TDecodedJpeg Picture = DecodeJpeg(File.data(), File.size());
+    for (double X : {151.4, 157.0, 162.6})
+        for (double Y : {29.2, 34.8}) {
+            const TBgrx C = PixelAt(Picture, int(X), int(Y));
+            SCOPED_TRACE(testing::Message()
+                         << "post at " << X << ", " << Y << ": " << C.R << ", " << C.G << ", " << C.B);
+            EXPECT_GT(C.R, 130);
+            EXPECT_GT(C.R, C.B + 50) << "gilt, not green or grey";
+        }
+    // Between the two rows and between the pairs: the black strip.
+    for (auto [X, Y] : {std::pair{154, 32}, std::pair{160, 32}}) {
+        const TBgrx C = PixelAt(Picture, X, Y);
+        EXPECT_LT(std::max({C.R, C.G, C.B}), 70) << X << ", " << Y << ": " << C.R << ", " << C.G << ", " << C.B;
+    }
+}
+
 }  // namespace
