@@ -5,8 +5,8 @@
 # With XWayland, the program goes through X, as it prefers: its windows are X windows of
 # the XWayland display. The pointer is moved onto a ring by relative motions of the X test
 # extension (the only pointer input that XWayland takes without a seat: a compositor
-# without input devices has none, and an absolute move brings XWayland down), and the
-# ring's popup opens.
+# without input devices has none, and an absolute move brings XWayland down), the ring's
+# popup opens, and weston's scene graph shows it where the program asked for it.
 #
 # Without XWayland (no X display), the program starts on Wayland, its main window reaches
 # the accessibility bus, and File, Exit, chosen through the entry's action (a headless
@@ -62,7 +62,9 @@ wait_until 100 'a11y org.a11y.Bus.GetAddress' || fail "the accessibility bus giv
 uses_library() { grep -q "$1" "/proc/$app/maps"; }
 
 # ---- With XWayland: through X ----
-start_weston kestrel-xwayland "$shots/weston-xwayland.log" --xwayland
+# The debug protocol lets weston-debug print weston's scene graph: where each surface is
+# shown on the screen.
+start_weston kestrel-xwayland "$shots/weston-xwayland.log" --xwayland --debug
 wait_until 100 'grep -q "xserver listening on display" "$shots/weston-xwayland.log"' || fail "weston's XWayland offers no display"
 DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$shots/weston-xwayland.log" | head -n 1)
 export DISPLAY WAYLAND_DISPLAY=kestrel-xwayland
@@ -80,11 +82,31 @@ xdotool mousemove_relative -- $((board_x + 260 - x)) $((board_y + 96 - y))
 [ "$(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')" = "$((board_x + 260)) $((board_y + 96))" ] ||
     fail "the pointer did not reach the ring: $(xdotool getmouselocation)"
 popup=$(wait_for_window "$adc" 100) || fail "the pointer on the ring opens no popup"
-# Weston's X window manager places a window that belongs to another (as the popup belongs to
-# the main window) itself, wherever the program asked for it: where it stands is reported,
-# not checked. Under a window manager that keeps the asked place, popups.sh checks it.
+# Where weston shows the popup. Weston's X window manager gives each frame a surface of the
+# frame window's size, its shadow drawn in a margin inside it (the visible border lies that
+# margin inside the surface's corner, as for the windows weston places itself). The surface
+# of a window that belongs to another (as the popup belongs to the main window) has its
+# corner where the program asked for the frame; but weston leaves the X frame of such a
+# window at 0,0: what X says of the popup's place is reported, not checked.
 frame=$(xwininfo -id "$popup" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-echo "XWayland: the popup opened on hover; its frame stands at $(origin "$frame" | tr ' ' ,), asked for at $((board_x - 134 + 465)),$((board_y - 98 + 200))"
+asked_x=$((board_x - 134 + 465)) asked_y=$((board_y - 98 + 200))
+# The place of the first surface of this size in weston's scene graph, as "X Y".
+shown_at() {  # WIDTH HEIGHT
+    timeout 10 weston-debug -o - scene-graph 2>/dev/null |
+        sed -n 's/^[[:space:]]*position: (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)) -> (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)).*/\1 \2 \3 \4/p' |
+        awk -v w="$1" -v h="$2" '$3 - $1 == w && $4 - $2 == h { print $1, $2; exit }'
+}
+near() { [ $(($1 - $2)) -ge -3 ] && [ $(($1 - $2)) -le 3 ]; }
+shown=
+for _ in $(seq 1 50); do
+    shown=$(shown_at "$(geometry "$frame" Width)" "$(geometry "$frame" Height)")
+    [ -n "$shown" ] && near "${shown% *}" "$asked_x" && near "${shown#* }" "$asked_y" && break
+    sleep 0.1
+done
+[ -n "$shown" ] || fail "weston's scene graph shows no surface of the popup's frame size ($(geometry "$frame" Width)x$(geometry "$frame" Height))"
+near "${shown% *}" "$asked_x" && near "${shown#* }" "$asked_y" ||
+    fail "weston shows the popup's frame at ${shown/ /,}, not where the program asked for it: $asked_x,$asked_y"
+echo "XWayland: the popup opened on hover; weston shows its frame at ${shown/ /,}, asked for at $asked_x,$asked_y; X puts the frame at $(origin "$frame" | tr ' ' ,)"
 /usr/bin/python3 "$here/wayland.py" exit "$app" || fail "File, Exit cannot be chosen through XWayland"
 wait_until 300 '! kill -0 "$app" 2>/dev/null' || fail "the program is still running after File, Exit"
 wait "$app"
