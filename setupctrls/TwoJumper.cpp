@@ -59,7 +59,10 @@ void TTwoJumper::Click() {
     // A radio group is a panel of exactly that class.
     auto* Group = ExactCast<TRadioPanel>(Parent());
     if (Group && Group->RadioEnabled()) {
+        // The group's change handler may free this jumper, or the group.
+        TComponentWatch Self(this);
         Group->AllOffExceptSender(this);
+        if (!Self.Alive()) return;
     } else {
         SetClosed(!FClosed);
     }
