@@ -24,8 +24,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // The new size runs the control's handlers, which may free it.
+    TComponentWatch Self(this);
     ApplyBounds(ALeft, ATop, AWidth, AHeight);
-    RecordAnchorRef();
+    if (Self.Alive()) RecordAnchorRef();
 }
 
 void TControl::SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight) {
