@@ -144,8 +144,12 @@ void TTwoJumper::Paint(TCanvas& Canvas) {
     if (FFlipIt) {
         FFlipIt = false;
         if (FInitialized) {
+            // Each new size runs the application's resize handler, which may free the jumper.
+            TComponentWatch Self(this);
             SetWidth(H);
+            if (!Self.Alive()) return;
             SetHeight(W);
+            if (!Self.Alive()) return;
         }
     }
     const int CW = std::min(Width(), FRotateBuf->Width()), CH = std::min(Height(), FRotateBuf->Height());
