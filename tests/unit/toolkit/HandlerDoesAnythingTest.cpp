@@ -113,13 +113,18 @@ TButton* ButtonSender(TScene& S, int Left = 20) {
     return B;
 }
 
-// A panel that follows the window's size on all sides.
+// A panel that follows the window's size on all sides, with another after it, so that the
+// window's walk over its children goes on after the sender's handler.
 TPanel* AnchoredSender(TScene& S) {
-    auto* P = new TPanel(S.Form);
-    P->SetParent(S.Form);
-    P->SetBounds(10, 160, 100, 40);
-    P->SetAnchors(akLeft | akTop | akRight | akBottom);
-    return P;
+    TPanel* Made[2];
+    for (int I = 0; I < 2; ++I) {
+        Made[I] = new TPanel(S.Form);
+        Made[I]->SetParent(S.Form);
+        Made[I]->SetBounds(10 + 110 * I, 160, 100, 40);
+        Made[I]->SetAnchors(akLeft | akTop | akRight | akBottom);
+    }
+    S.Other = Made[1];
+    return Made[0];
 }
 
 void ClickPanelAt(TScene& S, int X, int Y) { MouseClick(WidgetOf(S.Panel), X, Y); }

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "setupctrls/TwoJumper.h"
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ExtCtrls.h"
@@ -71,6 +72,63 @@ TEST(HandlerThatThrows, LeavesAlignmentWorking) {
     Frame->resize(Frame->width() + 60, Frame->height());
     ProcessEvents();
     EXPECT_EQ(Top->Width(), Form->ClientWidth()) << "the bar aligned to the top still spans the window";
+}
+
+// A form that handles the activation message itself, and may run code of its own there.
+class TSelfFreeingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::function<void()> OnActivateMessage;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ACTIVATE && Message.WParam != WA_INACTIVE && OnActivateMessage) {
+            const std::function<void()> Run = OnActivateMessage;
+            Run();
+            return;
+        }
+        TForm::WndProc(Message);
+    }
+};
+
+TEST(HandlerThatFrees, TheFormInItsActivationMessage) {
+    auto Other = ShownForm(100, 80);
+    auto* Form = new TSelfFreeingForm(nullptr);
+    Form->SetBounds(60, 60, 200, 120);
+    int Activations = 0;
+    Form->OnActivate = [&](TObject*) { ++Activations; };
+    bool Freed = false;
+    Form->OnActivateMessage = [&] {
+        Freed = true;
+        delete Form;
+    };
+    Form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return Freed; })) << "the window was activated";
+    EXPECT_EQ(Activations, 0) << "a form freed by its activation message hears no OnActivate";
+    // What lives on still works.
+    Other->BringToFront();
+    EXPECT_TRUE(WaitUntil([&] { return Other->Active(); }));
+}
+
+// A jumper turned on its side takes its new size while it paints; the resize handler that
+// runs then may free it in the middle of the paint.
+TEST(HandlerThatFrees, AJumperThatResizesItselfWhilePainting) {
+    auto Form = ShownForm(200, 100);
+    auto* Jumper = new TTwoJumper(Form.get());
+    Jumper->SetParent(Form.get());
+    Jumper->SetBounds(10, 10, 40, 20);
+    NativeClient(Form.get())->repaint();
+    int Resized = 0;
+    Jumper->OnResize = [&](TObject* Sender) {
+        ++Resized;
+        delete Sender;
+    };
+    Jumper->SetOrientation(otLeft);
+    NativeClient(Form.get())->repaint();
+    EXPECT_EQ(Resized, 1) << "the jumper took its new size while painting";
+    auto* Witness = new TProbe(Form.get(), "Witness", clRed);
+    Witness->SetParent(Form.get());
+    Witness->SetBounds(100, 10, 30, 30);
+    NativeClient(Form.get())->repaint();
+    EXPECT_EQ(SurfacePixel(Form.get(), 110, 20), clRed) << "the window still paints what lives on";
 }
 
 // A button freed by its own click keeps its widget until the click's event is over; the
