@@ -89,31 +89,9 @@ void TBoardHighlight::Initialize(TCanvas& Surface) {
     }
 }
 
-void TBoardHighlight::SetMenu(TMainMenu* Value) {
-    if (FMenu == Value) return;
-    if (FMenu) FMenu->RemoveFreeNotification(this);
-    FMenu = Value;
-    if (FMenu) FMenu->FreeNotification(this);
-}
+void TBoardHighlight::SetMenu(TMainMenu* Value) { FMenu = Value; }
 
-void TBoardHighlight::SetPopupDialog(TPopupForm* Value) {
-    if (FPopupDialog == Value) return;
-    if (FPopupDialog) FPopupDialog->RemoveFreeNotification(this);
-    FPopupDialog = Value;
-    if (FPopupDialog) FPopupDialog->FreeNotification(this);
-}
-
-void TBoardHighlight::Notification(TComponent* AComponent, TOperation Operation) {
-    TGraphicControl::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FRadioPanel) FRadioPanel = nullptr;
-    if (AComponent == FMenu) FMenu = nullptr;
-    if (AComponent == FMenuItem) FMenuItem = nullptr;
-    if (AComponent == FPopupDialog) {
-        FPopupDialog = nullptr;
-        FPopupPermanent = false;
-    }
-}
+void TBoardHighlight::SetPopupDialog(TPopupForm* Value) { FPopupDialog = Value; }
 
 void TBoardHighlight::Paint(TCanvas& Canvas) {
     if (IsDesigning()) {
@@ -156,8 +134,14 @@ void TBoardHighlight::WalkHighlights(TWalkScope Scope, const std::function<void(
     for (int I = 0; I < P->ControlCount(); ++I)
         if (auto* H = ExactCast<TBoardHighlight>(P->Controls(I)))
             Highlights.push_back(std::make_unique<TComponentWatch>(H));
-    for (const auto& Watch : Highlights)
+    // The actions read this highlight (its title, its type): the walk ends if it dies. A
+    // highlight on its way out (walking to hand over its entry) is whole until the walk ends.
+    const bool Dying = IsDestroying();
+    TComponentWatch Self(Dying ? nullptr : this);
+    for (const auto& Watch : Highlights) {
+        if (!Dying && !Self.Alive()) return;
         if (Watch->Alive()) Action(static_cast<TBoardHighlight*>(Watch->Target()));
+    }
 }
 
 void TBoardHighlight::WalkLinked(const std::function<void(TBoardHighlight*)>& Action) {

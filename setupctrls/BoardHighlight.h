@@ -39,7 +39,7 @@ public:
     void SetCreatePopup(bool Value) { FCreatePopup = Value; }
     THighlightType HighlightType() const { return FType; }
     void SetHighlightType(THighlightType Value);
-    TRadioPanel* RadioPanel() const { return FRadioPanel; }
+    TRadioPanel* RadioPanel() const { return FRadioPanel.Get(); }
     // Refuses a panel that a highlight on the same parent, not linked to this one, holds.
     void SetRadioPanel(TRadioPanel* Value);
     const String& Title() const { return FTitle; }
@@ -67,9 +67,9 @@ public:
     // Caption() is the title without its "&": the popup's caption.
     const String& MenuName() const { return FMenuName; }
     // The menu entry this highlight made (or took over from a linked one), or none.
-    TMenuItem* MenuItem() const { return FMenuItem; }
-    TPopupForm* PopupDialog() const { return FPopupDialog; }
-    TMainMenu* Menu() const { return FMenu; }
+    TMenuItem* MenuItem() const { return FMenuItem.Get(); }
+    TPopupForm* PopupDialog() const { return FPopupDialog.Get(); }
+    TMainMenu* Menu() const { return FMenu.Get(); }
     bool MouseInControl() const { return FMouseInControl; }
     bool Fill() const { return FFill; }
     bool PopupPermanent() const { return FPopupPermanent; }
@@ -123,11 +123,6 @@ private:
     void LinkRadioPanel(TRadioPanel* Value);
     void SetPopupDialog(TPopupForm* Value);
 
-protected:
-    // References that do not own their targets (the radio panel, the menu, the menu entry)
-    // clear themselves when the target dies; so does the popup, which someone may free.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     // The popup of this spot (this highlight's or a linked one's) is on screen and pinned.
     bool Pinned();
@@ -143,14 +138,17 @@ private:
     TColor FGlowColor = clBlack;
     THighlightType FType = htOptions;
     bool FMouseInControl = false;
-    TPopupForm* FPopupDialog = nullptr;
+    // References that do not own their targets (the radio panel, the menu, the menu entry)
+    // clear themselves when the target dies; so does the popup, which someone may free,
+    // and which then is pinned no more.
+    TComponentRef<TPopupForm> FPopupDialog{[this] { FPopupPermanent = false; }};
     String FTitle;
     String FMenuName;
-    TMainMenu* FMenu = nullptr;
+    TComponentRef<TMainMenu> FMenu;
     bool FInitialized = false;
     bool FCreatePopup = true;
     bool FPopupPermanent = false;
-    TRadioPanel* FRadioPanel = nullptr;
+    TComponentRef<TRadioPanel> FRadioPanel;
     bool FFill = false;
-    TMenuItem* FMenuItem = nullptr;
+    TComponentRef<TMenuItem> FMenuItem;
 };

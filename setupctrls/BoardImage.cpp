@@ -8,16 +8,7 @@
 #include "toolkit/Menus.h"
 #include "toolkit/SysUtils.h"
 
-namespace {
-
-struct TFlagGuard {
-    bool& Flag;
-    bool Saved;
-    explicit TFlagGuard(bool& F) : Flag(F), Saved(F) { Flag = true; }
-    ~TFlagGuard() { Flag = Saved; }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TBoardImage::TBoardImage(TComponent* AOwner) : TPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
     FPicture->OnChange = [this](TObject*) { PictureUpdated(); };
@@ -35,26 +26,9 @@ TBoardImage::~TBoardImage() {
     FPicture.reset();
 }
 
-void TBoardImage::SetFirst(TControl* Value) {
-    if (FFirst == Value) return;
-    if (FFirst) FFirst->RemoveFreeNotification(this);
-    FFirst = Value;
-    if (FFirst) FFirst->FreeNotification(this);
-}
+void TBoardImage::SetFirst(TControl* Value) { FFirst = Value; }
 
-void TBoardImage::SetMenu(TMainMenu* Value) {
-    if (FMenu == Value) return;
-    if (FMenu) FMenu->RemoveFreeNotification(this);
-    FMenu = Value;
-    if (FMenu) FMenu->FreeNotification(this);
-}
-
-void TBoardImage::Notification(TComponent* AComponent, TOperation Operation) {
-    TPanel::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FFirst) FFirst = nullptr;
-    if (AComponent == FMenu) FMenu = nullptr;
-}
+void TBoardImage::SetMenu(TMainMenu* Value) { FMenu = Value; }
 
 void TBoardImage::SetScale(bool Value) {
     if (FScale == Value) return;
@@ -93,7 +67,12 @@ void TBoardImage::PictureUpdated() {
         double R = double(PH) / double(PW);
         FRatio = std::isfinite(R) ? R : 1.0;
     }
-    if (AutoSize() && PW > 0 && PH > 0) SetBounds(Left(), Top(), PW, PH);
+    if (AutoSize() && PW > 0 && PH > 0) {
+        // A new size runs the application's resize handlers, which may free the board.
+        TComponentWatch Self(this);
+        SetBounds(Left(), Top(), PW, PH);
+        if (!Self.Alive()) return;
+    }
     if (TGraphic* G = FPicture->Graphic()) {
         // Metafiles and icons keep their own transparency; this toolkit loads neither.
         G->SetTransparent(FTransparent);
@@ -146,7 +125,7 @@ void TBoardImage::Paint(TCanvas& Canvas) {
         Canvas.Brush.Style = bsClear;
         Canvas.Rectangle(0, 0, Width(), Height());
     }
-    TFlagGuard Drawing(FDrawing);
+    TFlagScope Drawing(this, FDrawing);
     Canvas.StretchDraw(PictureRect(), FPicture->Graphic());
 }
 
@@ -194,7 +173,10 @@ void TBoardImage::WMLButtonDown(TMessage& Message) {
 }
 
 void TBoardImage::WMLButtonUp(TMessage& Message) {
+    // The release and the click run the application's handlers, which may free the board.
+    TComponentWatch Self(this);
     TPanel::WndProc(Message);
+    if (!Self.Alive()) return;
     SetCursor(crDefault);
     FMouseUpOccurred = true;
 }

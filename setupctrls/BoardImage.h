@@ -20,11 +20,11 @@ public:
     String ClassName() const override { return "TBoardImage"; }
 
     // The highlight that WM_SHOWFIRSTPOPUP demonstrates (not owned; cleared when it dies).
-    TControl* First() const { return FFirst; }
+    TControl* First() const { return FFirst.Get(); }
     void SetFirst(TControl* Value);
     // The menu in which the highlights on this board image make their entries (not owned;
     // cleared when it dies).
-    TMainMenu* Menu() const { return FMenu; }
+    TMainMenu* Menu() const { return FMenu.Get(); }
     void SetMenu(TMainMenu* Value);
     bool CenterOnForm() const { return FCenterOnForm; }
     void SetCenterOnForm(bool Value) { FCenterOnForm = Value; }
@@ -60,7 +60,6 @@ public:
     TRect PictureRect() const;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void ParentResized() override;
 
 private:
@@ -80,9 +79,9 @@ private:
     bool FDrawing = false;
     double FRatio = 1.0;
     bool FScale = true;
-    TMainMenu* FMenu = nullptr;
+    TComponentRef<TMainMenu> FMenu;
     bool FCenterOnForm = true;
     bool FInitialized = false;
     bool FMouseUpOccurred = false;
-    TControl* FFirst = nullptr;
+    TComponentRef<TControl> FFirst;
 };

@@ -113,17 +113,15 @@ void TBoardHighlight::AddMenuItem() {
 }
 
 void TBoardHighlight::TakeMenuItem(TMenuItem* Item) {
+    // The menu's owner owns the entry and may free it first: the reference clears itself.
     FMenuItem = Item;
     Item->OnClick = [this](TObject* Sender) { MenuItemClick(Sender); };
-    // The menu's owner owns the entry and may free it first.
-    Item->FreeNotification(this);
 }
 
 void TBoardHighlight::ReleaseMenuItem() {
     TMenuItem* Item = FMenuItem;
     if (!Item) return;
     FMenuItem = nullptr;
-    Item->RemoveFreeNotification(this);
     // The spot lives on while a linked highlight on this board shows it: that one answers
     // the entry from now on. Otherwise the entry, which would call a dead highlight, goes.
     TBoardHighlight* Heir = nullptr;
@@ -156,7 +154,9 @@ void TBoardHighlight::MenuItemClick(TObject* Sender) {
         });
         return;
     }
+    // The application's handlers of the pointer's enter may free this highlight.
+    TComponentWatch Self(this);
     Perform(CM_MOUSEENTER, 0, 0);
-    PinPopup();
-    Perform(CM_MOUSELEAVE, 0, 0);
+    if (Self.Alive()) PinPopup();
+    if (Self.Alive()) Perform(CM_MOUSELEAVE, 0, 0);
 }

@@ -7,13 +7,18 @@
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
+// Every step below may run the application's handlers (those of the radio panel as it
+// moves into its popup, of the linked highlights, of the popup as it closes), and any of
+// them may free this highlight: each step after one is taken only while it lives.
+
 void TBoardHighlight::WndProc(TMessage& Message) {
+    TComponentWatch Self(this);
     switch (Message.Msg) {
         case CM_MOUSEENTER: MouseEntered(Message.WParam); break;
         case CM_MOUSELEAVE: MouseLeft(Message.WParam); break;
         default: break;
     }
-    TGraphicControl::WndProc(Message);
+    if (Self.Alive()) TGraphicControl::WndProc(Message);
 }
 
 // Mark is 1 for a notification that a linked highlight passed on, 0 otherwise.
@@ -21,13 +26,15 @@ void TBoardHighlight::MouseEntered(intptr_t Mark) {
     if (!Parent() || FMouseInControl) return;
     FMouseInControl = true;
     Repaint();
+    TComponentWatch Self(this);
     if (FCreatePopup) ShowPopup();
-    if (Mark == 1) return;
+    if (!Self.Alive() || Mark == 1) return;
     WalkLinked([](TBoardHighlight* H) { H->Perform(CM_MOUSEENTER, 1, 0); });
 }
 
 void TBoardHighlight::MouseLeft(intptr_t Mark) {
     if (!Parent() || !FMouseInControl) return;
+    TComponentWatch Self(this);
     if (FPopupDialog && !FPopupPermanent) {
         TPoint P = Mouse->CursorPos();
         P.X -= FPopupDialog->Left();
@@ -42,17 +49,19 @@ void TBoardHighlight::MouseLeft(intptr_t Mark) {
             FPopupDialog->Close();
         }
     }
-    if (Mark == 1) return;
+    if (!Self.Alive() || Mark == 1) return;
     WalkLinked([](TBoardHighlight* H) { H->Perform(CM_MOUSELEAVE, 1, 0); });
 }
 
 void TBoardHighlight::Click() {
+    TComponentWatch Self(this);
     TGraphicControl::Click();
+    if (!Self.Alive()) return;
     // The pointer can rest on a highlight whose popup was closed meanwhile (its close box,
     // the keyboard): a click then opens it as a first visit would, so that a ticked entry
     // always stands for a popup on screen.
     if (!FMouseInControl) MouseEntered(0);
-    PinPopup();
+    if (Self.Alive()) PinPopup();
 }
 
 void TBoardHighlight::PinPopup() {
@@ -61,8 +70,9 @@ void TBoardHighlight::PinPopup() {
         FPopupPermanent = true;
         SetMenuChecked(true);
     }
+    TComponentWatch Self(this);
     WalkLinked([](TBoardHighlight* H) { H->RemoteClick(); });
-    AnnouncePinned();
+    if (Self.Alive()) AnnouncePinned();
 }
 
 void TBoardHighlight::RemoteClick() {
@@ -107,7 +117,6 @@ void TBoardHighlight::ShowPopup() {
     auto* Popup = new TPopupForm(this);
     SetPopupDialog(Popup);
     Popup->MasterHighlight = this;
-    FreeNotification(Popup);
     FPopupPermanent = false;
     Popup->SetCaption(FCaption);
     Popup->SetTag(int(FType));
@@ -147,7 +156,10 @@ void TBoardHighlight::StepThroughMenu(int Direction) {
     const int J = TypeMenu->IndexOf(Own), N = TypeMenu->Count();
     const int Target = Direction < 0 ? (J == 0 ? N - 1 : J - 1) : (J == N - 1 ? 0 : J + 1);
     TMenuItem* Entry = TypeMenu->Items(Target);
+    // Closing runs the popup's handlers, which may free the entry or this highlight.
+    TComponentWatch Self(this), EntryWatch(Entry);
     if (FPopupDialog) FPopupDialog->Close();
+    if (!Self.Alive() || !EntryWatch.Alive()) return;
     // The entry's click event opens its highlight's popup pinned, the sender being no entry.
-    if (Entry->OnClick) Entry->OnClick(this);
+    if (const TNotifyEvent Handler = Entry->OnClick) Handler(this);
 }

@@ -39,8 +39,6 @@ void TBoardHighlight::RemoteSetRadioPanel(TRadioPanel* NewControl) {
 
 void TBoardHighlight::LinkRadioPanel(TRadioPanel* Value) {
     // The panel is not ours: it may die first (with the popup of a linked highlight that
-    // holds it, or with its owner), and the reference must then clear itself.
-    if (FRadioPanel) FRadioPanel->RemoveFreeNotification(this);
+    // holds it, or with its owner), and the reference then clears itself.
     FRadioPanel = Value;
-    if (FRadioPanel) FRadioPanel->FreeNotification(this);
 }

@@ -38,7 +38,6 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
         SetClientHeight(Panel->Height() + SpaceAboveMemo + SpaceBelowMemo + ButtonHeight + M + StatusHeight);
         Panel->MoveInto(this);
         FPanel = Panel;
-        FPanel->FreeNotification(this);
     } else {
         SetBounds(Left(), Top(), PlainWidth, PlainHeight);
     }
@@ -95,7 +94,10 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
 }
 
 void TPopupForm::ShowFocused() {
+    // Showing runs the window's handlers, which may free it.
+    TComponentWatch Self(this);
     Show();
+    if (!Self.Alive()) return;
     if (FPanel) FPanel->SetFocus();
     else if (DoneButton) DoneButton->SetFocus();
 }
@@ -111,8 +113,7 @@ void TPopupForm::WndProc(TMessage& Message) {
 void TPopupForm::WMActivate(TMessage& Message) {
     bool Active = Message.WParam != WA_INACTIVE;
     if (MasterHighlight) MasterHighlight->SetFill(Active);
-    if (Active && FOnActivate) FOnActivate(this);
-    if (!Active && FOnDeactivate) FOnDeactivate(this);
+    if (const TNotifyEvent Handler = Active ? FOnActivate : FOnDeactivate) Handler(this);
     // Answered here: the default activation handling is not wanted for a popup.
     Message.Result = 0;
 }
@@ -130,11 +131,4 @@ void TPopupForm::CMMouseLeave(TMessage& Message) {
         return;
     }
     Close();
-}
-
-void TPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == MasterHighlight) MasterHighlight = nullptr;
-    if (AComponent == FPanel) FPanel = nullptr;
 }

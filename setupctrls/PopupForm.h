@@ -19,7 +19,8 @@ public:
     String ClassName() const override { return "TPopupForm"; }
 
     TStatusBar* PopupStatus = nullptr;
-    TBoardHighlight* MasterHighlight = nullptr;
+    // Not owned: clears itself when the highlight dies.
+    TComponentRef<TBoardHighlight> MasterHighlight;
     TButton* PreviousButton = nullptr;
     TButton* NextButton = nullptr;
     TButton* DoneButton = nullptr;
@@ -43,8 +44,6 @@ public:
     void WndProc(TMessage& Message) override;
 
 protected:
-    // MasterHighlight and the panel do not outlive their components.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     TNotifyEvent FOnActivate;
     TNotifyEvent FOnDeactivate;
 
@@ -52,5 +51,6 @@ private:
     void WMActivate(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     bool FCloseOnLeave = false;
-    TRadioPanel* FPanel = nullptr;
+    // The panel moved in here; its owner may free it first.
+    TComponentRef<TRadioPanel> FPanel;
 };

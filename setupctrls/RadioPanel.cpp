@@ -37,15 +37,7 @@ void TRadioPanel::MoveInto(TWinControl* Popup) {
 
 void TRadioPanel::LinkMemo(TMemo* Memo) {
     if (Memo) Memo->SetLines(FLines);
-    if (FMemo == Memo) return;
-    if (FMemo) FMemo->RemoveFreeNotification(this);
     FMemo = Memo;
-    if (FMemo) FMemo->FreeNotification(this);
-}
-
-void TRadioPanel::Notification(TComponent* AComponent, TOperation Operation) {
-    TPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FMemo) FMemo = nullptr;
 }
 
 void TRadioPanel::SetFinalAnchors(TAnchors Value) {
@@ -61,7 +53,7 @@ void TRadioPanel::AllOffExceptSender(TTwoJumper* Sender) {
         if (Jumper->Closed() != Target) Changed = true;
         Jumper->SetClosed(Target);
     }
-    if (Changed && OnRadioChange) OnRadioChange(Sender);
+    if (const TRadioPanelChangeEvent Handler = Changed ? OnRadioChange : nullptr) Handler(Sender);
 }
 
 std::vector<TTwoJumper*> TRadioPanel::Jumpers() const {

@@ -46,7 +46,7 @@ public:
     // the linked text box (not owned; cleared when it dies).
     void LinkMemo(TMemo* Memo);
     // The text box of the popup that shows this panel; none before that popup is built.
-    TMemo* GetLinkedMemo() const { return FMemo; }
+    TMemo* GetLinkedMemo() const { return FMemo.Get(); }
     // Closes Sender and opens every other jumper of the panel; reports a change through
     // OnRadioChange with Sender. Sender need not be on the panel.
     void AllOffExceptSender(TTwoJumper* Sender);
@@ -66,10 +66,6 @@ public:
     void Loaded() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
-protected:
-    // The linked text box belongs to the popup and may die first.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     std::vector<TTwoJumper*> Jumpers() const;
     bool KeyDown(int Key);
@@ -77,7 +73,8 @@ private:
 
     bool FRadioEnabled = false;
     TStringList FLines;
-    TMemo* FMemo = nullptr;
+    // The linked text box belongs to the popup and may die first.
+    TComponentRef<TMemo> FMemo;
     int FMemoHeight = 120;
     bool FInitialized = false;
     TAnchors FFAnchors = akLeft | akTop;

@@ -39,34 +39,34 @@ void TSetupSupporter::ApplicationIdle(TObject* Sender, bool&) {
     Setup();
 }
 
-template <class T>
-void TSetupSupporter::Keep(T*& Field, T* Value) {
-    Field = Value;
-    Value->FreeNotification(this);
-}
-
 void TSetupSupporter::Setup() {
     if (IsDesigning()) return;
     TForm* Main = Application ? Application->MainForm() : nullptr;
     if (!Main) throw EInvalidOperation("The setup supporter needs the application's main window");
     const String CardName = FUseCardNameB ? FCardNameB : FCardNameA;
 
-    Keep(HeaderLabel, new TLabel(Main));
-    HeaderLabel->SetName("HeaderLabel");
-    HeaderLabel->SetBounds(0, 0, 100, 100);
-    TFont HeaderFont = HeaderLabel->Font();
+    // Placing the header realigns the main window, which runs the application's handlers:
+    // they may free the header, the main window or this supporter.
+    TComponentWatch Self(this);
+    auto* Header = new TLabel(Main);
+    HeaderLabel = Header;
+    Header->SetName("HeaderLabel");
+    Header->SetBounds(0, 0, 100, 100);
+    TFont HeaderFont = Header->Font();
     HeaderFont.Name = "Tahoma";
     HeaderFont.SetSize(18);
     HeaderFont.Style = fsBold;
     HeaderFont.Color = clBlack;
-    HeaderLabel->SetFont(HeaderFont);
-    HeaderLabel->SetAlignment(taCenter);
-    HeaderLabel->SetAlign(alTop);
-    HeaderLabel->SetParent(Main);
+    Header->SetFont(HeaderFont);
+    Header->SetAlignment(taCenter);
+    Header->SetAlign(alTop);
+    Header->SetParent(Main);
+    if (!Self.Alive()) return;
+    if (Application->MainForm() != Main) throw EInvalidOperation("The main window went away during setup");
 
     THelpTextOptions Help{FCompanyName, CardName, FbSeries, FMultiPort, bool(OnGetCardString)};
-    Keep(HelpForm, CreateHelpForm(Main, HelpText(Help), Screen->Width(), Screen->Height()));
-    Keep(TechForm, CreateTechForm(Main, TechText(FCompanyName, FCallHow), [this](TObject* S) { CloseDialogClick(S); }));
+    HelpForm = CreateHelpForm(Main, HelpText(Help), Screen->Width(), Screen->Height());
+    TechForm = CreateTechForm(Main, TechText(FCompanyName, FCallHow), [this](TObject* S) { CloseDialogClick(S); });
 
     bool Found = true;
     if (OnGetCardString) {
@@ -83,8 +83,9 @@ void TSetupSupporter::Setup() {
                 break;
             }
         }
-        Keep(PCIForm, CreatePCIForm(Main, CardName, [this](TObject* S) { CloseDialogClick(S); }));
+        PCIForm = CreatePCIForm(Main, CardName, [this](TObject* S) { CloseDialogClick(S); });
         Found = FillCardList();
+        if (!Self.Alive()) return;
     }
 
     if (!HeaderLabel) throw EInvalidOperation("The header label went away during setup");
@@ -98,11 +99,13 @@ void TSetupSupporter::Setup() {
 bool TSetupSupporter::FillCardList() {
     BindDriverLibrary();
     const int32_t Count = GetNumCards ? GetNumCards() : 0;
-    // The application's handler may free the dialog: read it again after each call.
+    // The application's handler may free the dialog, or this supporter: read the dialog
+    // again after each call, and stop when the supporter has gone.
     auto List = [this] {
         if (!PCIForm) throw EInvalidOperation("The card-list dialog went away while it was being filled");
         return PCIForm->PCIMemo;
     };
+    TComponentWatch Self(this);
     const TPCIEvent Handler = OnGetCardString;
     bool Found = false;
     if (Count >= 1) {
@@ -110,6 +113,7 @@ bool TSetupSupporter::FillCardList() {
         TStringList Lines;
         for (int32_t Index = 0; Index < Count; ++Index) {
             String Line = Handler(this, Index);
+            if (!Self.Alive()) return false;
             if (Line.empty()) continue;
             Lines.Add(Line);
             List()->SetLines(Lines);
@@ -118,15 +122,6 @@ bool TSetupSupporter::FillCardList() {
     }
     if (!Found) List()->SetText("No Card Found");
     return Found;
-}
-
-void TSetupSupporter::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == HeaderLabel) HeaderLabel = nullptr;
-    if (AComponent == HelpForm) HelpForm = nullptr;
-    if (AComponent == TechForm) TechForm = nullptr;
-    if (AComponent == PCIForm) PCIForm = nullptr;
 }
 
 void TSetupSupporter::UpdateTimer() {
@@ -154,24 +149,19 @@ void TSetupSupporter::TimerWndProc(TMessage& Message) {
 }
 
 void TSetupSupporter::ReportTickError(const std::exception& E) {
-    FReportingError = true;
-    try {
-        Application->HandleException(E);
-    } catch (...) {
-        FReportingError = false;
-        throw;
-    }
-    FReportingError = false;
+    // The box is modal: the supporter may be freed while it is open.
+    TFlagScope Reporting(this, FReportingError);
+    Application->HandleException(E);
 }
 
 void TSetupSupporter::TimerTick() {
     if (FNever) {
-        if (HelpForm) {
-            HelpForm->Show();
-            HelpForm->BringToFront();
-        }
         FNever = false;
         UpdateTimer();
+        // Showing the dialog runs its handlers, which may free it or this supporter.
+        TComponentWatch Self(this);
+        if (HelpForm) HelpForm->Show();
+        if (Self.Alive() && HelpForm) HelpForm->BringToFront();
         return;
     }
     if (FReportingError) return;
@@ -186,8 +176,9 @@ void TSetupSupporter::CloseDialogClick(TObject* Sender) {
 
 void TSetupSupporter::DisplayCardsClick(TObject*) {
     if (!PCIForm) return;
+    TComponentWatch Self(this);
     PCIForm->Show();
-    PCIForm->BringToFront();
+    if (Self.Alive() && PCIForm) PCIForm->BringToFront();
 }
 
 bool TSetupSupporter::ReadProperty(TReader& R, const TLayoutProperty& P) {

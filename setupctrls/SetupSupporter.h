@@ -33,6 +33,13 @@ struct TCalib {
     TButton** ADButton;
     TLabel** ErrorLabel;
     uint8_t ID;
+    // The controls the variables held when last read, which the supporter watches. When
+    // one of them dies the set goes out of service: nothing of it is read or used any more
+    // (the variables may have died with it), until Log registers the ID anew.
+    TListBox* SeenReadout = nullptr;
+    TButton* SeenButton = nullptr;
+    TLabel* SeenLabel = nullptr;
+    bool InService = true;
 };
 
 class TSetupSupporter : public TComponent {
@@ -70,11 +77,12 @@ public:
     TNotifyEvent OnStopButtonClick;
     TNotifyEvent OnStartButtonClick;
 
-    // Built by Setup; owned by the application's main window.
-    TLabel* HeaderLabel = nullptr;
-    TPCIForm* PCIForm = nullptr;  // none unless OnGetCardString is assigned
-    THelpForm* HelpForm = nullptr;
-    TTechForm* TechForm = nullptr;
+    // Built by Setup; owned by the application's main window, which may free them first:
+    // the fields then clear themselves.
+    TComponentRef<TLabel> HeaderLabel;
+    TComponentRef<TPCIForm> PCIForm;  // none unless OnGetCardString is assigned
+    TComponentRef<THelpForm> HelpForm;
+    TComponentRef<TTechForm> TechForm;
 
     // The application's idle handler: removes itself from the application, then runs Setup.
     void ApplicationIdle(TObject* Sender, bool& Done);
@@ -90,7 +98,9 @@ public:
     std::vector<TCalib> Calib;
     // Registers a readout set, or finds the one with this ID (keeping the references it
     // was first given), gives its list Channels empty lines and tab stops every 50 dialog
-    // units, and with ChangeButtons makes its button a "Start" button.
+    // units, and with ChangeButtons makes its button a "Start" button. A set with an empty
+    // variable is refused (EInvalidOperation) and not registered. A set out of service
+    // (one of its controls died) takes the references of this call.
     void Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel);
     // Both take a Sender so that they can serve as the buttons' click handlers.
     void StartCalib(TObject* Sender);
@@ -106,14 +116,14 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 protected:
-    // The header label and the dialogs belong to the main window, which may free them
-    // first: the fields then clear themselves.
+    // A watched calibration control died: its set goes out of service.
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // Stores a component built by Setup in its field and watches it.
+    // The control that Variable of set C holds now, watched from now on; an empty variable
+    // is the application's error, reported as one.
     template <class T>
-    void Keep(T*& Field, T* Value);
+    T* Use(TCalib& C, T** Variable, T*& Seen, const char* What);
     void UpdateTimer();
     void SetEnabled(bool Value);
     void TimerWndProc(TMessage& Message);

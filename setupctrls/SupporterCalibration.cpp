@@ -1,5 +1,10 @@
 // Calibration runs: the register of readout sets, the Start / Stop buttons and the pass
 // that the supporter's timer runs every 100 ms.
+//
+// Every handler of the application that a pass or a button change runs (and every control
+// change that realigns a window runs handlers too) may free controls, log new sets or free
+// the supporter itself: the register is walked by index, each set is checked to be in
+// service before it is used, and nothing of the supporter is touched once it has died.
 
 #include "setupctrls/SetupSupporter.h"
 #include "toolkit/Application.h"
@@ -9,31 +14,58 @@ namespace {
 
 constexpr int ReadoutTabStop = 50;  // dialog units
 
-// The control an application's variable holds now. An empty variable is the application's
-// error, reported as one, never a null pointer followed.
-template <class T>
-T* Held(T** Variable, uint8_t ID, const char* What) {
-    if (!*Variable)
+void RefuseEmpty(const void* Held, uint8_t ID, const char* What) {
+    if (!Held)
         throw EInvalidOperation("The " + String(What) + " of calibration readout " + std::to_string(ID) +
                                 " is missing");
-    return *Variable;
 }
 
 }  // namespace
 
+template <class T>
+T* TSetupSupporter::Use(TCalib& C, T** Variable, T*& Seen, const char* What) {
+    T* Held = *Variable;
+    RefuseEmpty(Held, C.ID, What);
+    if (Held != Seen) {
+        Seen = Held;
+        Held->FreeNotification(this);
+    }
+    return Held;
+}
+
+void TSetupSupporter::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    for (TCalib& C : Calib)
+        if (AComponent == C.SeenReadout || AComponent == C.SeenButton || AComponent == C.SeenLabel) {
+            C.InService = false;
+            C.SeenReadout = nullptr;
+            C.SeenButton = nullptr;
+            C.SeenLabel = nullptr;
+        }
+}
+
 void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel) {
     auto It = std::find_if(Calib.begin(), Calib.end(), [ID](const TCalib& C) { return C.ID == ID; });
-    if (It == Calib.end()) {
-        Calib.push_back({&ReadoutList, &ADButton, &ErrorLabel, ID});
-        It = Calib.end() - 1;
+    if (It == Calib.end() || !It->InService) {
+        // Checked before it is kept: a refused set leaves no reference to the caller's
+        // variables behind, which may be gone by the next pass.
+        RefuseEmpty(ReadoutList, ID, "list box");
+        RefuseEmpty(ADButton, ID, "A/D button");
+        RefuseEmpty(ErrorLabel, ID, "error label");
+        if (It == Calib.end()) It = Calib.insert(Calib.end(), TCalib{&ReadoutList, &ADButton, &ErrorLabel, ID});
+        else *It = TCalib{&ReadoutList, &ADButton, &ErrorLabel, ID};
     }
-    TListBox* List = Held(It->Readout, ID, "list box");
+    const size_t Index = size_t(It - Calib.begin());
+    TCalib& C = Calib[Index];
+    TListBox* List = Use(C, C.Readout, C.SeenReadout, "list box");
+    TButton* Button = FChangeButtons ? Use(C, C.ADButton, C.SeenButton, "A/D button") : nullptr;
+    Use(C, C.ErrorLabel, C.SeenLabel, "error label");
     TStringList Lines;
     for (int Channel = 0; Channel < FChannels; ++Channel) Lines.Add("");
     List->SetItems(Lines);
     List->SetTabWidth(ReadoutTabStop);
-    if (FChangeButtons) {
-        TButton* Button = Held(It->ADButton, ID, "A/D button");
+    if (Button) {
         Button->OnClick = OnStartButtonClick;
         Button->SetCaption("Start");
     }
@@ -42,9 +74,11 @@ void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton
 void TSetupSupporter::SetButtons(const TNotifyEvent& Handler, const String& Caption) {
     if (!FChangeButtons) return;
     // Every button is checked first, so that a missing one leaves all of them as they were.
-    for (const TCalib& C : Calib) Held(C.ADButton, C.ID, "A/D button");
-    for (const TCalib& C : Calib) {
-        TButton* Button = *C.ADButton;
+    std::vector<TButton*> Buttons;
+    for (TCalib& C : Calib)
+        if (C.InService) Buttons.push_back(Use(C, C.ADButton, C.SeenButton, "A/D button"));
+    // Nothing here runs a handler: a caption and a click event change no layout.
+    for (TButton* Button : Buttons) {
         Button->OnClick = Handler;
         Button->SetCaption(Caption);
     }
@@ -67,38 +101,50 @@ void TSetupSupporter::StopCalib(TObject*) {
 }
 
 void TSetupSupporter::ShowError() {
-    for (const TCalib& C : Calib) Held(C.ErrorLabel, C.ID, "error label")->Show();
+    // Showing a label realigns its window, which runs handlers.
+    TComponentWatch Self(this);
+    for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
+        if (Calib[I].InService) Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")->Show();
 }
 
 void TSetupSupporter::WriteChannel(uint8_t Channel, const String& Value) {
-    for (const TCalib& C : Calib)
-        Held(C.Readout, C.ID, "list box")->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
+    for (TCalib& C : Calib)
+        if (C.InService)
+            Use(C, C.Readout, C.SeenReadout, "list box")
+                ->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
 }
 
 void TSetupSupporter::CalibrationPass() {
-    if (FOnBeginCalib) {
-        const TNotifyEvent Begin = FOnBeginCalib;
+    TComponentWatch Self(this);
+    if (const TNotifyEvent Begin = FOnBeginCalib) {
         Begin(this);
+        if (!Self.Alive()) return;
     }
     if (!OnGetCalibString) {
         SetEnabled(false);
         Application->MessageBox("Error: calibration begun, but OnGetCalibString isn't assigned.",
                                 "OnGetCalibString Not Assigned",
                                 MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
-        StopCalib(this);
+        if (Self.Alive()) StopCalib(this);
         return;
     }
-    for (const TCalib& C : Calib) Held(C.ErrorLabel, C.ID, "error label")->Hide();
+    for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
+        if (Calib[I].InService) Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")->Hide();
+    if (!Self.Alive()) return;
     bool ItsAllBad = true;
     const TCalibEvent Reading = OnGetCalibString;
-    for (int Channel = 0; Channel < FChannels; ++Channel)
-        WriteChannel(uint8_t(Channel), Reading(this, uint8_t(Channel), ItsAllBad));
+    for (int Channel = 0; Channel < FChannels; ++Channel) {
+        const String Value = Reading(this, uint8_t(Channel), ItsAllBad);
+        if (!Self.Alive()) return;
+        WriteChannel(uint8_t(Channel), Value);
+    }
     if (!ItsAllBad) return;
     // No pass runs behind the box: the timer stops until the user answers.
     SetEnabled(false);
     const int Answer = Application->MessageBox(
         "Total A/D failure. The card may not be installed, or it may be installed at a different base address.",
         "Total A/D failure", MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TOPMOST | MB_SETFOREGROUND);
+    if (!Self.Alive()) return;
     if (Answer == IDRETRY) SetEnabled(true);
     else StopCalib(this);
 }

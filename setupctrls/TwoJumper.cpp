@@ -59,7 +59,10 @@ void TTwoJumper::Click() {
     // A radio group is a panel of exactly that class.
     auto* Group = ExactCast<TRadioPanel>(Parent());
     if (Group && Group->RadioEnabled()) {
+        // The group's change handler may free this jumper, or the group.
+        TComponentWatch Self(this);
         Group->AllOffExceptSender(this);
+        if (!Self.Alive()) return;
     } else {
         SetClosed(!FClosed);
     }
@@ -141,8 +144,12 @@ void TTwoJumper::Paint(TCanvas& Canvas) {
     if (FFlipIt) {
         FFlipIt = false;
         if (FInitialized) {
+            // Each new size runs the application's resize handler, which may free the jumper.
+            TComponentWatch Self(this);
             SetWidth(H);
+            if (!Self.Alive()) return;
             SetHeight(W);
+            if (!Self.Alive()) return;
         }
     }
     const int CW = std::min(Width(), FRotateBuf->Width()), CH = std::min(Height(), FRotateBuf->Height());

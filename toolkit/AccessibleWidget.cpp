@@ -47,7 +47,7 @@ TWinControl* TWidgetAccessible::Control() const {
     if (!W) return nullptr;
     if (FKind != wkFrame) return static_cast<TControlWidget*>(W)->Control();
     // A frame knows its form only while the form lives, and a living form is on the screen's list.
-    for (int I = 0; Screen && I < Screen->FormCount(); ++I)
+    for (int I = 0; I < Screen->FormCount(); ++I)
         if (NativeWidget(Screen->Forms(I)) == W) return Screen->Forms(I);
     return nullptr;
 }

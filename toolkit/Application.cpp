@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <iostream>
 
 #include "toolkit/Accessible.h"
@@ -32,6 +33,8 @@ void RegisterStandardClasses() {
 
 struct TApplication::TNative {
     QApplication App{QtArgc, QtArgv};
+    // Ours alone among whatever else listens to the dispatcher.
+    QMetaObject::Connection Idle;
 };
 
 // The application wires the toolkit's layers together: the units below it know neither it
@@ -45,15 +48,15 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
     SetDestroying();
     DestroyComponents();
-    if (Screen) Screen->SetMainForm(nullptr, nullptr);
-    if (auto* D = QAbstractEventDispatcher::instance()) QObject::disconnect(D, nullptr, nullptr, nullptr);
+    Screen->SetMainForm(nullptr, nullptr);
+    if (FNative) QObject::disconnect(FNative->Idle);
     SetExceptionSink(nullptr);
 }
 
-TForm* TApplication::MainForm() const { return Screen ? Screen->MainForm() : nullptr; }
+TForm* TApplication::MainForm() const { return Screen->MainForm(); }
 
 void TApplication::MarkMainForm(TForm* Form) {
-    if (Screen) Screen->SetMainForm(Form, [this] { Terminate(); });
+    Screen->SetMainForm(Form, [this] { Terminate(); });
 }
 
 void TApplication::Initialize() {
@@ -66,23 +69,21 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     InstallAccessibility();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [this] { SafeCall([this] { Idle(); }); });
+    QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance();
+    FNative->Idle = QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, Dispatcher,
+                                     [this] { SafeCall([this] { Idle(); }); });
 }
 
 void TApplication::Idle() {
     // The first idle moment comes after the main form has been painted once.
     if (!OnIdle || FInIdle || !MainForm() || !MainForm()->PaintedOnce()) return;
-    FInIdle = true;
     bool Done = true;
-    try {
-        TIdleEvent Handler = OnIdle;
+    {
+        TFlagScope InIdle(this, FInIdle);
+        const TIdleEvent Handler = OnIdle;
         Handler(this, Done);
-    } catch (...) {
-        FInIdle = false;
-        throw;
+        if (!InIdle.Alive()) return;
     }
-    FInIdle = false;
     if (!Done)
         if (auto* D = QAbstractEventDispatcher::instance()) D->wakeUp();
 }
@@ -110,20 +111,25 @@ void TApplication::HandleMessage() {
 void TApplication::HandleException(const std::exception& E) {
     String Text = E.what();
     if (Text.empty()) Text = "Unknown error";
-    // An error that recurs while its box is open (a paint that always fails) must not
-    // stack box upon box: it goes to the error stream instead.
-    if (FInError) {
-        std::cerr << FTitle << ": " << Text << '\n';
+    // While a box is open, one more box on top of it would stack boxes without end when
+    // something fails at every tick or paint. A new error waits for the open box to close;
+    // one that is already showing or waiting is not shown twice (the error stream has it).
+    if (!FErrorsToShow.empty()) {
+        if (std::find(FErrorsToShow.begin(), FErrorsToShow.end(), Text) != FErrorsToShow.end())
+            std::cerr << FTitle << ": " << Text << '\n';
+        else FErrorsToShow.push_back(Text);
         return;
     }
-    FInError = true;
-    try {
-        MessageBox(Text, FTitle, MB_OK | MB_ICONERROR);
-    } catch (...) {
-        FInError = false;
-        throw;
+    FErrorsToShow.push_back(Text);
+    // The box of the first error also shows those that came while it was open, one by one.
+    struct TDrain {
+        std::deque<String>& Queue;
+        ~TDrain() { Queue.clear(); }
+    } Drain{FErrorsToShow};
+    while (!FErrorsToShow.empty()) {
+        MessageBox(FErrorsToShow.front(), FTitle, MB_OK | MB_ICONERROR);
+        FErrorsToShow.pop_front();
     }
-    FInError = false;
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {

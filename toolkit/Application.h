@@ -2,6 +2,7 @@
 // The application object: the message loop, the idle event, pending-message processing,
 // the standard error box and modal message boxes.
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -90,7 +91,9 @@ public:
     String Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
 
-    // The standard error box: the error's text and an OK button.
+    // The standard error box: the error's text and an OK button. An error raised while a box
+    // is open is shown when that box closes; one that is showing or waiting already is not
+    // shown again meanwhile.
     void HandleException(const std::exception& E);
     // A modal message box; returns the chosen button (IDOK, IDRETRY, ...).
     int MessageBox(const String& Text, const String& Caption, unsigned Flags);
@@ -108,7 +111,8 @@ private:
     std::unique_ptr<TNative> FNative;
     bool FTerminated = false;
     bool FInIdle = false;
-    bool FInError = false;
+    // The error whose box is open, then those waiting for it to close.
+    std::deque<String> FErrorsToShow;
     String FTitle = "Setup";
 };
 

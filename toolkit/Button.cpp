@@ -10,13 +10,20 @@ namespace {
 TNativeWindow* CreateButton(TControl* Control) {
     auto* Button = new QPushButton();
     Button->setAutoDefault(false);
-    // The click handler may free the button, or its whole window, while the button is still
-    // in its own event: the dispatch scope defers the deletion of its widget.
-    QObject::connect(Button, &QPushButton::clicked, [Control] {
+    TNativeWindow* Window = NativeControlWindow(Control, Button);
+    // The control is reached through the widget's event filter, which forgets it when the
+    // control goes, and the connection ends with the filter: a widget that outlives its
+    // control for a while (its deletion deferred) calls no one. The click handler may free
+    // the button, or its whole window, while the button is still in its own event: the
+    // dispatch scope defers the deletion of its widget.
+    auto* Link = Button->findChild<TNativeEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    QObject::connect(Button, &QPushButton::clicked, Link, [Link] {
         TDispatchScope Scope;
-        SafeCall([Control] { Control->Click(); });
+        SafeCall([Link] {
+            if (TControl* Control = Link->Control()) Control->Click();
+        });
     });
-    return NativeControlWindow(Control, Button);
+    return Window;
 }
 
 QPushButton* ButtonOf(const TButton* Control) { return static_cast<QPushButton*>(NativeWidget(Control)); }

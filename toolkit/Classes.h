@@ -119,10 +119,12 @@ private:
 };
 
 // Tells whether a component still lives: for code that calls out (a handler, a message
-// loop) and then works on again with what it called out from.
+// loop) and then works on again with what it called out from. A component that is already
+// being destroyed tells no one when it is gone, so it counts as dead from the start.
 class TComponentWatch : public TComponent {
 public:
-    explicit TComponentWatch(TComponent* Target) : TComponent(nullptr), FTarget(Target) {
+    explicit TComponentWatch(TComponent* Target)
+        : TComponent(nullptr), FTarget(Target && !Target->IsDestroying() ? Target : nullptr) {
         if (FTarget) FTarget->FreeNotification(this);
     }
     ~TComponentWatch() override { SetDestroying(); }
@@ -136,6 +138,88 @@ protected:
 
 private:
     TComponent* FTarget;
+};
+
+// Sets Flag, a member of Owner, for the length of a scope that calls out, and puts back what
+// it was when the scope ends, by an exception too; unless Owner died meanwhile, when there
+// is nothing left to put it back in.
+class TFlagScope {
+public:
+    TFlagScope(TComponent* Owner, bool& Flag, bool Value = true) : FOwner(Owner), FFlag(Flag), FSaved(Flag) {
+        FFlag = Value;
+    }
+    ~TFlagScope() {
+        if (FOwner.Alive()) FFlag = FSaved;
+    }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+    // Owner still lives.
+    bool Alive() const { return FOwner.Alive(); }
+
+private:
+    TComponentWatch FOwner;
+    bool& FFlag;
+    bool FSaved;
+};
+
+// A reference that does not own its target: it asks to be told when the target dies, and
+// then clears itself and runs OnCleared (when given). It reads as a T* and takes one by
+// assignment, so a public field of this type is used as the plain pointer it replaces.
+template <class T>
+class TComponentRef {
+public:
+    TComponentRef() = default;
+    explicit TComponentRef(std::function<void()> OnCleared) : FOnCleared(std::move(OnCleared)) {}
+    TComponentRef(const TComponentRef&) = delete;
+    TComponentRef& operator=(const TComponentRef&) = delete;
+    TComponentRef(TComponentRef&&) noexcept = default;
+    TComponentRef& operator=(TComponentRef&&) noexcept = default;
+
+    TComponentRef& operator=(T* Value) {
+        Set(Value);
+        return *this;
+    }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+    // Reading needs no complete T, so a header that only names the class can read it.
+    T* Get() const { return FWatch ? FWatch->Target() : nullptr; }
+
+    // Replaces the target; nothing happens when it is the same. A component that is already
+    // being destroyed is not taken: it could not say when it has gone.
+    void Set(T* Value) {
+        if (Value == Get()) return;
+        FWatch.reset();
+        if (Value && !static_cast<TComponent*>(Value)->IsDestroying())
+            FWatch = std::make_unique<TWatch>(Value, Value, FOnCleared);
+    }
+
+private:
+    class TWatch : public TComponent {
+    public:
+        TWatch(T* Target, TComponent* AsComponent, const std::function<void()>& OnCleared)
+            : TComponent(nullptr), FTarget(Target), FAsComponent(AsComponent), FOnCleared(OnCleared) {
+            FAsComponent->FreeNotification(this);
+        }
+        ~TWatch() override { SetDestroying(); }
+        T* Target() const { return FTarget; }
+
+    protected:
+        void Notification(TComponent* AComponent, TOperation Operation) override {
+            if (Operation != opRemove || AComponent != FAsComponent) return;
+            FTarget = nullptr;
+            FAsComponent = nullptr;
+            // A copy: the call may assign the reference anew, which ends this watch.
+            if (const std::function<void()> Cleared = FOnCleared) Cleared();
+        }
+
+    private:
+        T* FTarget;
+        TComponent* FAsComponent;
+        std::function<void()> FOnCleared;
+    };
+
+    std::function<void()> FOnCleared;
+    std::unique_ptr<TWatch> FWatch;
 };
 
 bool IsValidIdent(const String& S);

@@ -23,8 +23,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // The new size runs the control's handlers, which may free it.
+    TComponentWatch Self(this);
     ApplyBounds(ALeft, ATop, AWidth, AHeight);
-    RecordAnchorRef();
+    if (Self.Alive()) RecordAnchorRef();
 }
 
 void TControl::SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -46,9 +48,12 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AWidth = ClampSize(AWidth);
     AHeight = ClampSize(AHeight);
     const bool Sizing = AWidth != FWidth || AHeight != FHeight;
+    // Both questions run the application's handlers, which may free the control.
+    TComponentWatch Self(this);
     if (Sizing) {
         // A refused size leaves the control where and as it was.
-        if (!CanResize(AWidth, AHeight)) return;
+        const bool Allowed = CanResize(AWidth, AHeight);
+        if (!Self.Alive() || !Allowed) return;
         AWidth = ClampSize(AWidth);
         AHeight = ClampSize(AHeight);
     }
@@ -56,6 +61,7 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         int MinW = FConstraints.MinWidth, MinH = FConstraints.MinHeight;
         int MaxW = FConstraints.MaxWidth, MaxH = FConstraints.MaxHeight;
         ConstrainedResize(MinW, MinH, MaxW, MaxH);
+        if (!Self.Alive()) return;
         // The minimum wins over a maximum below it.
         if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
         if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
@@ -126,22 +132,12 @@ String TControl::HintToShow() const {
     return "";
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
-    if (FPopupMenu == Value) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
 TPopupMenu* TControl::ContextMenu() const {
     for (const TControl* C = this; C; C = C->FParent)
         if (C->FPopupMenu) return C->FPopupMenu;
     return nullptr;
-}
-
-void TControl::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 TBiDiMode TControl::BiDiMode() const { return FParentBiDiMode && FParent ? FParent->BiDiMode() : FBiDiMode; }
@@ -213,8 +209,10 @@ void TControl::SetVisible(bool Value) {
     if (FParent) {
         if (!Value)
             if (auto* W = dynamic_cast<TControlWidget*>(NativeClient(FParent))) W->ForgetControl(this);
+        // Realigning runs the siblings' handlers, which may free this control or move it.
+        TComponentWatch Self(this);
         FParent->AlignControls();
-        if (NativeWidget(FParent)) NativeClient(FParent)->update(ToQRect(BoundsRect()));
+        if (Self.Alive() && NativeWidget(FParent)) NativeClient(FParent)->update(ToQRect(BoundsRect()));
     }
 }
 
@@ -290,8 +288,10 @@ void TControl::WndProc(TMessage& Message) {
         case WM_LBUTTONUP: {
             bool WasPressed = FPressed;
             FPressed = false;
+            // The release's handler may free the control: then there is nothing to click.
+            TComponentWatch Self(this);
             MouseUp(mbLeft, Shift, P.X, P.Y);
-            if (WasPressed && ClientRect().Contains(P)) Click();
+            if (Self.Alive() && WasPressed && ClientRect().Contains(P)) Click();
             break;
         }
         case WM_LBUTTONDBLCLK: DblClick(); break;
@@ -301,10 +301,10 @@ void TControl::WndProc(TMessage& Message) {
         case WM_MBUTTONUP: MouseUp(Message.Msg == WM_RBUTTONUP ? mbRight : mbMiddle, Shift, P.X, P.Y); break;
         case WM_MOUSEMOVE: MouseMove(Shift, P.X, P.Y); break;
         case CM_MOUSEENTER:
-            if (OnMouseEnter) OnMouseEnter(this);
+            if (const TNotifyEvent Handler = OnMouseEnter) Handler(this);
             break;
         case CM_MOUSELEAVE:
-            if (OnMouseLeave) OnMouseLeave(this);
+            if (const TNotifyEvent Handler = OnMouseLeave) Handler(this);
             break;
         default: break;
     }
@@ -337,20 +337,21 @@ void TControl::DblClick() {
     if (Handler) Handler(this);
 }
 
+// Each event runs a copy of its handler, which may replace or clear the event meanwhile.
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (const TMouseEvent Handler = OnMouseDown) Handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (const TMouseEvent Handler = OnMouseUp) Handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (const TMouseMoveEvent Handler = OnMouseMove) Handler(this, Shift, X, Y);
 }
 
 void TControl::Resize() {
-    if (OnResize) OnResize(this);
+    if (const TNotifyEvent Handler = OnResize) Handler(this);
 }
 
 bool TControl::ReadProperty(TReader& R, const TLayoutProperty& P) {

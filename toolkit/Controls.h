@@ -113,7 +113,7 @@ public:
 
     // The context menu that a right click (or the menu key) opens over the control; a
     // control without one offers its parent's. Not owned: cleared when the menu dies.
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    TPopupMenu* PopupMenu() const { return FPopupMenu.Get(); }
     void SetPopupMenu(TPopupMenu* Value);
     // The popup menu that a right click on this control opens, its own or a parent's.
     TPopupMenu* ContextMenu() const;
@@ -198,7 +198,6 @@ public:
     void SetBoundsFromParent(int ALeft, int ATop, int AWidth, int AHeight);
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     // Whether the control may take this size; a handler may change it. Runs OnCanResize.
     virtual bool CanResize(int& NewWidth, int& NewHeight);
     // Runs OnConstrainedResize, which may change the limits for this one resize.
@@ -237,7 +236,7 @@ protected:
     String FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
-    TPopupMenu* FPopupMenu = nullptr;
+    TComponentRef<TPopupMenu> FPopupMenu;
     TBiDiMode FBiDiMode = bdLeftToRight;
     bool FParentBiDiMode = true;
     bool FParentFont = true;

@@ -72,7 +72,7 @@ TForm::TForm(TComponent* AOwner)
     // outer size and place set before the first showing come out as set wherever the
     // platform can tell the frame in advance (a platform that cannot still counts it 0).
     Frame->winId();
-    if (Screen) Screen->AddForm(this);
+    Screen->AddForm(this);
     // Before any menu of this form is made; the same answer for every form.
     SetMenuBarHome(MenuBarHome);
 }
@@ -80,7 +80,7 @@ TForm::TForm(TComponent* AOwner)
 TForm::~TForm() {
     TFormWidget* Frame = FrameOf(this);
     SetDestroying();
-    if (Screen) Screen->RemoveForm(this);
+    Screen->RemoveForm(this);
     Frame->SetBar(nullptr);
     // Owned components first, while the window they may live in still exists.
     DestroyComponents();
@@ -137,7 +137,10 @@ void TForm::SetClientSize(int W, int H) {
     // the frame that the same client size needs.
     const QSize Size(ClampSize(W), ClampSize(H) + Frame->BarHeight());
     if (Frame->size() == Size) return;
+    // A shown window hears of its new size at once, and the handlers that runs may free it.
+    TComponentWatch Self(this);
     Frame->resize(Size);
+    if (!Self.Alive()) return;
     Frame->LayoutChildren();
     NativeGeometryChanged();
 }
@@ -154,32 +157,38 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AHeight = ClampSize(AHeight);
     QRect Outer = OuterGeometry(this), Inner = Frame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
+    // A shown window hears of each change at once, and the handlers that runs may free it.
+    TComponentWatch Self(this);
     Frame->move(ALeft, ATop);
+    if (!Self.Alive()) return;
     Frame->resize(std::max(0, AWidth - FW), std::max(0, AHeight - FH));
+    if (!Self.Alive()) return;
     Frame->LayoutChildren();
     NativeGeometryChanged();
+    if (!Self.Alive()) return;
     if (FLeft != ALeft || FTop != ATop || FWidth != AWidth || FHeight != AHeight) {
         // The window system may not have the frame yet; keep what was asked for.
-        FSyncing = true;
+        TFlagScope Syncing(this, FSyncing);
         TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-        FSyncing = false;
     }
 }
 
 void TForm::BoundsChanged(const TRect& Old) {
     if (Old.Width() != FWidth || Old.Height() != FHeight) {
+        TComponentWatch Self(this);
         ClientResized();
-        Resize();
+        if (Self.Alive()) Resize();
     }
 }
 
 void TForm::NativeGeometryChanged() {
     QRect Outer = OuterGeometry(this);
-    FSyncing = true;
+    // The handlers that follow may throw: the flag must not stay set, or the form would
+    // never again take the window's size as its own.
+    TFlagScope Syncing(this, FSyncing);
     TRect Old = BoundsRect();
     if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
     else ClientResized();
-    FSyncing = false;
 }
 
 void TForm::SetCaption(const String& Value) {
@@ -219,7 +228,10 @@ void TForm::UpdateFlags() {
     }
     if (FFormStyle == fsStayOnTop) Flags |= Qt::WindowStaysOnTopHint;
     bool WasVisible = Frame->isVisible();
+    // New flags hide a shown window, whose hide handler may free the form.
+    TComponentWatch Self(this);
     Frame->setWindowFlags(Flags);
+    if (!Self.Alive()) return;
     if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
         Frame->setFixedSize(Frame->size());
     else ApplyMinSize();
@@ -259,18 +271,15 @@ void TForm::ApplyMinSize() {
 
 void TForm::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
-    int CW = ClientWidth(), CH = ClientHeight();
-    if (FMenu) FMenu->RemoveFreeNotification(this);
     FMenu = Value;
-    if (FMenu) FMenu->FreeNotification(this);
-    FrameOf(this)->SetBar(Value ? static_cast<QWidget*>(NativeBar(Value)) : nullptr);
-    // The client area keeps its size; the window grows by the bar.
-    SetClientSize(CW, CH);
+    ShowMenuBar();
 }
 
-void TForm::Notification(TComponent* AComponent, TOperation Operation) {
-    TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FMenu) SetMenu(nullptr);
+void TForm::ShowMenuBar() {
+    int CW = ClientWidth(), CH = ClientHeight();
+    FrameOf(this)->SetBar(FMenu ? static_cast<QWidget*>(NativeBar(FMenu)) : nullptr);
+    // The client area keeps its size; the window grows by the bar.
+    SetClientSize(CW, CH);
 }
 
 void TForm::SetVisible(bool Value) {
@@ -283,24 +292,29 @@ void TForm::SetVisible(bool Value) {
 void TForm::Show() {
     TFormWidget* Frame = FrameOf(this);
     FVisible = true;
+    // Placing and showing run the form's handlers (resize, show), which may free it.
+    TComponentWatch Self(this);
     // A form aligned to the client fills the desktop's work area.
     if (FAlign == alClient && FWindowState == wsNormal) {
         TRect Area = Screen->WorkAreaRect();
         SetBounds(Area.Left, Area.Top, Area.Width(), Area.Height());
+        if (!Self.Alive()) return;
     }
     // Position places the window when it is first shown; later showings keep where it was.
     if (!FPlaced && (FPosition == poScreenCenter || FPosition == poMainFormCenter)) {
-        TForm* Main = Screen ? Screen->MainForm() : nullptr;
+        TForm* Main = Screen->MainForm();
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
+        if (!Self.Alive()) return;
     }
     FPlaced = true;
     // A tool window belongs to the program's main window: window managers keep it with
     // that window and give it only a close box.
-    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Screen && Screen->MainForm() &&
+    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Screen->MainForm() &&
         Screen->MainForm() != this)
         if (QWindow* Own = Frame->windowHandle())
             Own->setTransientParent(NativeWidget(Screen->MainForm())->windowHandle());
     ShowInState(Frame, FWindowState);
+    if (!Self.Alive()) return;
     // A window shown for the first time gives the keyboard to its first control in tab
     // order (Qt would take the first in creation order); later it keeps the last one.
     if (!Frame->focusWidget())
@@ -321,13 +335,15 @@ void TForm::BringToFront() {
 }
 
 void TForm::Close() {
+    // Either handler may free the form; then there is nothing left to close.
+    TComponentWatch Self(this);
     bool CanClose = true;
-    if (OnCloseQuery) OnCloseQuery(this, CanClose);
-    if (!CanClose) return;
+    if (const TCloseQueryEvent Query = OnCloseQuery) Query(this, CanClose);
+    if (!Self.Alive() || !CanClose) return;
     TCloseAction Action = caHide;
-    if (OnClose) OnClose(this, Action);
-    if (Action == caNone) return;
-    if (Screen && Screen->MainForm() == this) {
+    if (const TCloseEvent Handler = OnClose) Handler(this, Action);
+    if (!Self.Alive() || Action == caNone) return;
+    if (Screen->MainForm() == this) {
         Hide();
         Screen->MainFormClosed();
         return;
@@ -405,22 +421,25 @@ void TForm::CenterOn(TForm* Other) {
 
 void TForm::NativeActivated(bool IsActive) {
     // OnActivate and OnDeactivate come whether or not the form's WndProc passes WM_ACTIVATE on.
+    // A class that handles WM_ACTIVATE may run handlers of its own, which may free the form.
+    TComponentWatch Self(this);
     Perform(WM_ACTIVATE, IsActive ? WA_ACTIVE : WA_INACTIVE, 0);
-    if (IsActive && OnActivate) OnActivate(this);
-    if (!IsActive && OnDeactivate) OnDeactivate(this);
+    if (!Self.Alive()) return;
+    if (const TNotifyEvent Handler = IsActive ? OnActivate : OnDeactivate) Handler(this);
 }
 
 void TForm::NativeClosed() { Close(); }
 
 void TForm::NativeShown(bool Shown) {
     FVisible = Shown || FVisible;
+    TComponentWatch Self(this);
     NativeGeometryChanged();
-    if (Shown && OnShow) OnShow(this);
-    if (!Shown && OnHide) OnHide(this);
+    if (!Self.Alive()) return;
+    if (const TNotifyEvent Handler = Shown ? OnShow : OnHide) Handler(this);
 }
 
 void TForm::DoCreate() {
-    if (OnCreate) OnCreate(this);
+    if (const TNotifyEvent Handler = OnCreate) Handler(this);
 }
 
 void TForm::LoadLayoutText(std::string_view Text) {
@@ -464,7 +483,7 @@ bool TForm::ReadProperty(TReader& R, const TLayoutProperty& P) {
 TAccessibleInfo TForm::DescribeAccessible() {
     TAccessibleInfo Info = TWinControl::DescribeAccessible();
     // The program's main window, and dialogs beside it.
-    Info.Role = Screen && Screen->MainForm() == this ? arWindow : arDialog;
+    Info.Role = Screen->MainForm() == this ? arWindow : arDialog;
     Info.Name = FCaption;
     return Info;
 }

@@ -51,7 +51,7 @@ public:
     void SetMinSize(int MinWidth, int MinHeight);
     int MinWidth() const { return FMinWidth; }
     int MinHeight() const { return FMinHeight; }
-    TMainMenu* Menu() const { return FMenu; }
+    TMainMenu* Menu() const { return FMenu.Get(); }
     void SetMenu(TMainMenu* Value);
 
     void Show();
@@ -133,15 +133,19 @@ protected:
         if (!Field) FailBinding(Name);
     }
 
-    // The main menu need not be the form's own: when it dies the form shows none.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void BoundsChanged(const TRect& Old) override;
     void DoCreate();
     void UpdateFlags();
     void ApplyMinSize();
 
 private:
-    TMainMenu* FMenu = nullptr;
+    // Shows the bar of Menu, or none, keeping the client area's size.
+    void ShowMenuBar();
+    // The main menu need not be the form's own: when it dies the form shows none (a form
+    // that is going itself has nothing more to show).
+    TComponentRef<TMainMenu> FMenu{[this] {
+        if (!IsDestroying()) ShowMenuBar();
+    }};
     TWindowState FWindowState = wsNormal;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;

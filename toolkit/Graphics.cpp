@@ -42,7 +42,7 @@ void TGraphic::SetTransparent(bool Value) {
 }
 
 void TGraphic::Changed() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent Handler = OnChange) Handler(this);
 }
 
 // ---- TBitmap ----
@@ -205,5 +205,5 @@ void TPicture::LoadFromBytes(std::span<const uint8_t> Data) {
 }
 
 void TPicture::Changed() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent Handler = OnChange) Handler(this);
 }

@@ -11,7 +11,7 @@
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FNative(new TNativeMenu{new QAction()}) {
     // The entry's click event may free the entry, its menu or the window, while Qt is still
     // in the action's signal: the dispatch scope defers the deletion of their Qt objects.
-    QObject::connect(FNative->Action, &QAction::triggered, [this] {
+    QObject::connect(FNative->Action, &QAction::triggered, FNative->Action, [this] {
         TDispatchScope Scope;
         SafeCall([this] { Triggered(); });
     });
@@ -43,7 +43,8 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::Triggered() {
-    // Qt ticks a checkable action by itself; our entries tick only when told.
+    // Qt ticks a checkable action by itself; our entries tick only when told. Set before
+    // the click, which may free the entry.
     FNative->Action->setChecked(FChecked);
     Click();
 }

@@ -84,7 +84,7 @@ public:
     // entry's click event comes later, from the message loop.
     void Popup(int X, int Y);
     // The control the menu was last opened over; cleared when it dies.
-    TComponent* PopupComponent() const { return FPopupComponent; }
+    TComponent* PopupComponent() const { return FPopupComponent.Get(); }
     void SetPopupComponent(TComponent* Value);
     // The menu is open now.
     bool IsOpen() const;
@@ -93,12 +93,9 @@ public:
     void ReadChild(TReader& Reader, TComponent* Child) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     TMenuItem* FItems;
-    TComponent* FPopupComponent = nullptr;
+    TComponentRef<TComponent> FPopupComponent;
 };
 
 // Makes the unit's menus and entries known to stored layouts by their class names.

@@ -57,7 +57,8 @@ bool TMessageWindow::KillTimer(uintptr_t Id) {
 
 intptr_t TMessageWindow::Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
     TMessage M{Msg, WParam, LParam, 0};
-    if (FWndProc) FWndProc(M);
+    // A copy runs: the procedure may release this window, and its own function with it.
+    if (const TWndMethod Proc = FWndProc) Proc(M);
     else DefWindowProc(M);
     return M.Result;
 }

@@ -14,14 +14,19 @@
 
 namespace {
 
-// Binds a canvas for the length of one control's paint and unbinds it whatever the paint
-// does, so that a control never keeps a painter.
+// Binds a control's canvas for the length of its paint and unbinds it whatever the paint
+// does, so that a control never keeps a painter. A paint may run handlers (a control that
+// sizes itself as it paints) that free the control: then its canvas has gone with it.
 struct TCanvasBinding {
-    TCanvas& Canvas;
-    TCanvasBinding(TCanvas& C, const TPaintTarget& T, TPoint Origin, TRect Clip, TReadBack* Beneath) : Canvas(C) {
-        Canvas.BindPaint(T, Origin, Clip, Beneath);
+    TControl& Control;
+    TComponentWatch Alive;
+    TCanvasBinding(TControl& C, const TPaintTarget& T, TPoint Origin, TRect Clip, TReadBack* Beneath)
+        : Control(C), Alive(&C) {
+        Control.Canvas().BindPaint(T, Origin, Clip, Beneath);
     }
-    ~TCanvasBinding() { Canvas.Unbind(); }
+    ~TCanvasBinding() {
+        if (Alive.Alive()) Control.Canvas().Unbind();
+    }
 };
 
 // What lies beneath one windowless child: its parent and the siblings below it, rendered
@@ -63,21 +68,26 @@ void PaintWindow(TWinControl& Control, QPainter& Painter, const TRect& Clip) {
     // The painter maps the window's coordinates onto its device by a scale (the screen's
     // pixel ratio) and a move (where this window lies in the top-level one's pixels).
     const QTransform D = Painter.deviceTransform();
+    TComponentWatch Alive(&Control);
     Control.PaintLayers({&Painter, {}, {D.m11(), D.dx(), D.dy()}}, Clip, nullptr);
+    if (!Alive.Alive()) return;
     TWinControl* Top = Control.TopParent();
     (Top ? Top : &Control)->NotePainted();
 }
 
 void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, const TControl* Stop) {
     {
-        TCanvasBinding Binding(FCanvas, Target, {0, 0}, Clip, nullptr);
+        TCanvasBinding Binding(*this, Target, {0, 0}, Clip, nullptr);
         if (!FOpaque) PaintBackground(FCanvas);
         Paint(FCanvas);
+        if (!Binding.Alive.Alive()) return;
     }
-    // The list may change under us (a child that raises itself while painting), so walk a copy
-    // and check each child is still ours.
+    // The list may change under us (a child that raises itself while painting, or one whose
+    // paint runs handlers), so walk a copy and check each child is still ours.
+    TComponentWatch Self(this);
     std::vector<TControl*> Children = FControls;
     for (TControl* C : Children) {
+        if (!Self.Alive()) return;
         if (C == Stop) break;
         if (IndexOfControl(C) < 0 || dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
         TRect B = C->BoundsRect();
@@ -85,7 +95,7 @@ void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, con
                           std::min(B.Bottom, Clip.Bottom));
         if (Area.Width() <= 0 || Area.Height() <= 0) continue;
         TBeneath Beneath(*this, Target, *C);
-        TCanvasBinding Binding(C->FCanvas, Target, {B.Left, B.Top}, Area, &Beneath);
+        TCanvasBinding Binding(*C, Target, {B.Left, B.Top}, Area, &Beneath);
         C->Paint(C->FCanvas);
     }
 }

@@ -30,7 +30,10 @@ QPointF ExactPointerPosition(const QWidget* Widget, QPointF Position) {
     if (!OnScreen) return Position;
     // The widget's logical place in its window, scaled, is where its painting starts.
     const QPointF Exact = InWindow / Ratio - QPointF(Widget->mapTo(Top, QPoint(0, 0)));
-    // Qt rounded the same device position: the two lie within half a logical pixel.
+    // Qt rounded the same device position, so the two lie within half a logical pixel;
+    // the allowance beyond that (to three quarters) keeps a position on that border, which
+    // the rounding of either side may push just over it. Farther apart, the pointer has
+    // moved since the event, and Qt's position of the event stands.
     if (std::abs(Exact.x() - Position.x()) > 0.75 || std::abs(Exact.y() - Position.y()) > 0.75) return Position;
     return Exact;
 #else

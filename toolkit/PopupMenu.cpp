@@ -16,22 +16,14 @@ TPopupMenu::~TPopupMenu() {
     delete FItems;
 }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-    if (FPopupComponent == Value) return;
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (FPopupComponent) FPopupComponent->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
-}
+void TPopupMenu::SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
 
 void TPopupMenu::Popup(int X, int Y) {
-    if (OnPopup) {
-        const TNotifyEvent Handler = OnPopup;
+    if (const TNotifyEvent Handler = OnPopup) {
+        // The handler may free the menu: then there is nothing to open.
+        TComponentWatch Self(this);
         Handler(this);
+        if (!Self.Alive()) return;
     }
     MenuOf(FItems)->popup(QPoint(X, Y));
 }

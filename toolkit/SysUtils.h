@@ -32,8 +32,13 @@ class ELayoutError : public Exception {
     using Exception::Exception;
 };
 
-// Rounding to the nearest whole number with halves going to the even neighbour, the rule
-// for every size and place the program works out.
+// Rounding to the nearest whole number with halves going to the even neighbour: the rule
+// for the sizes and places that the components work out (a board's height from its
+// picture, a scaled dialog, the parts of a jumper). Conversions inside the toolkit keep
+// their own conventions: a font's points and pixels, a list's dialog units and a rich
+// text's sizes round halves away from zero (std::lround); a canvas fills the device pixels
+// whose centres lie after a figure's first edge and up to its second, which rounds halves
+// up, as Qt's paint engine does.
 // The result does not depend on the floating-point rounding mode: on the magnitude, floor,
 // the subtraction of the whole part and the test for evenness are all exact, and so is
 // adding 1 to a whole number below 2^52 (larger numbers have no fraction). Halves of

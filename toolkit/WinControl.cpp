@@ -69,7 +69,12 @@ void TWinControl::InsertControl(TControl* Control) {
     }
     Control->RecordAnchorRef();
     Control->AdoptParentFont();
-    if (Control->Align() != alNone) AlignControls();
+    if (Control->Align() != alNone) {
+        // Realigning runs handlers, which may free the control or take it elsewhere.
+        TComponentWatch Child(Control);
+        AlignControls();
+        if (!Child.Alive() || Control->FParent != this) return;
+    }
     Control->Invalidate();
     AccessibleChildAdded(Control);
 }
@@ -96,8 +101,10 @@ void TWinControl::BoundsChanged(const TRect& Old) {
         FHandle->Widget->update();
     }
     if (Old.Width() != FWidth || Old.Height() != FHeight) {
+        // The children's resize handlers may free this control.
+        TComponentWatch Self(this);
         ClientResized();
-        Resize();
+        if (Self.Alive()) Resize();
     }
 }
 
@@ -213,9 +220,15 @@ void TWinControl::PaintBackground(TCanvas& Canvas) {
 
 void TWinControl::ClientResized() {
     if (FAligning) return;
-    int W = ClientWidth(), H = ClientHeight();
-    for (TControl* C : FControls) {
-        if (C->Align() != alNone) continue;
+    const int W = ClientWidth(), H = ClientHeight();
+    // Placing a child runs its handlers, which may add or free children, or free this
+    // control: the walk goes over a copy of the list, and only over children still in it
+    // (a child that died has left it).
+    TComponentWatch Self(this);
+    const std::vector<TControl*> Children = FControls;
+    for (TControl* C : Children) {
+        if (!Self.Alive()) return;
+        if (IndexOfControl(C) < 0 || C->Align() != alNone) continue;
         TControl::TAnchorRef& Ref = C->AnchorRef();
         if (Ref.ParentWidth < 0) {
             Ref = {C->BoundsRect(), W, H};
@@ -232,41 +245,44 @@ void TWinControl::ClientResized() {
             else if (!(A & akTop)) T += DH / 2;
             C->SetBoundsFromParent(L, T, Wd, Ht);
         }
-        C->ParentResized();
+        if (Self.Alive() && IndexOfControl(C) >= 0) C->ParentResized();
     }
-    AlignControls();
+    if (Self.Alive()) AlignControls();
 }
 
 void TWinControl::AlignControls() {
     if (FAligning) return;
-    FAligning = true;
+    // The handlers that placing a child runs may add, free or realign children, free this
+    // control, or throw: a snapshot is walked, and the flag goes back whatever happens.
+    TFlagScope Aligning(this, FAligning);
     TRect Free = AlignArea();
-    auto Place = [](TControl* C, int L, int T, int W, int H) { C->SetBoundsFromParent(L, T, W, H); };
+    const std::vector<TControl*> Children = FControls;
     for (TAlign Which : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* C : FControls) {
-            if (C->Align() != Which || !C->Visible()) continue;
+        for (TControl* C : Children) {
+            if (!Aligning.Alive()) return;
+            // A child that died has left the list; one that left takes no more room here.
+            if (IndexOfControl(C) < 0 || C->Align() != Which || !C->Visible()) continue;
             switch (Which) {
-                case alTop:
-                    Place(C, Free.Left, Free.Top, Free.Width(), C->Height());
-                    Free.Top += C->Height();
-                    break;
+                case alTop: C->SetBoundsFromParent(Free.Left, Free.Top, Free.Width(), C->Height()); break;
                 case alBottom:
-                    Place(C, Free.Left, Free.Bottom - C->Height(), Free.Width(), C->Height());
-                    Free.Bottom -= C->Height();
+                    C->SetBoundsFromParent(Free.Left, Free.Bottom - C->Height(), Free.Width(), C->Height());
                     break;
-                case alLeft:
-                    Place(C, Free.Left, Free.Top, C->Width(), Free.Height());
-                    Free.Left += C->Width();
-                    break;
+                case alLeft: C->SetBoundsFromParent(Free.Left, Free.Top, C->Width(), Free.Height()); break;
                 case alRight:
-                    Place(C, Free.Right - C->Width(), Free.Top, C->Width(), Free.Height());
-                    Free.Right -= C->Width();
+                    C->SetBoundsFromParent(Free.Right - C->Width(), Free.Top, C->Width(), Free.Height());
                     break;
-                default: Place(C, Free.Left, Free.Top, Free.Width(), Free.Height()); break;
+                default: C->SetBoundsFromParent(Free.Left, Free.Top, Free.Width(), Free.Height()); break;
+            }
+            if (!Aligning.Alive() || IndexOfControl(C) < 0) continue;
+            switch (Which) {
+                case alTop: Free.Top += C->Height(); break;
+                case alBottom: Free.Bottom -= C->Height(); break;
+                case alLeft: Free.Left += C->Width(); break;
+                case alRight: Free.Right -= C->Width(); break;
+                default: break;
             }
         }
     }
-    FAligning = false;
 }
 
 void TWinControl::ReadChild(TReader&, TComponent* Child) {

@@ -72,6 +72,8 @@ class TNativeEventFilter : public QObject {
 public:
     explicit TNativeEventFilter(TControl* Control, QObject* Parent) : QObject(Parent), FControl(Control) {}
     void Detach() { FControl = nullptr; }
+    // The control, until it goes.
+    TControl* Control() const { return FControl; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -309,6 +309,80 @@ TEST_F(Calibration, LogRefusesAnEmptyVariable) {
     EXPECT_THROW(Sup->Log(2, NoList, ADButton, ErrorLabel), EInvalidOperation);
     TButton* NoButton = nullptr;
     EXPECT_THROW(Sup->Log(3, Readout, NoButton, ErrorLabel), EInvalidOperation);
+    TLabel* NoLabel = nullptr;
+    EXPECT_THROW(Sup->Log(4, Readout, ADButton, NoLabel), EInvalidOperation);
+    EXPECT_TRUE(Sup->Calib.empty()) << "a refused set is not registered";
+}
+
+// The variables of a refused set lived in a function that has returned: the register must
+// keep nothing that points at them.
+void LogFromAPageThatIsGone(TSetupSupporter* Sup, TButton* Button, TLabel* Label) {
+    TListBox* NotYetMade = nullptr;
+    EXPECT_THROW(Sup->Log(2, NotYetMade, Button, Label), EInvalidOperation);
+}
+
+TEST_F(Calibration, ARefusedSetLeavesNothingForTheNextPass) {
+    Register();
+    LogFromAPageThatIsGone(Sup, ADButton, ErrorLabel);
+    TMessageBoxRecorder Boxes;
+    Sup->StartCalib(nullptr);
+    Tick();
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_EQ(Readout->Items(7), "Channel 7\treading 7") << "the registered set is written as before";
+}
+
+// A registered control that dies takes its set out of service: nothing of the set is used
+// again (its variables may have died with it), and no pass reports it.
+enum class TFreed { List, Button, Label };
+
+struct TFreedControl {
+    const char* Name;
+    TFreed Which;
+};
+
+class FreedControl : public Calibration, public ::testing::WithParamInterface<TFreedControl> {};
+
+TEST_P(FreedControl, TakesItsSetOutOfService) {
+    TListBox* OtherList = new TListBox(&Form);
+    TButton* OtherButton = new TButton(&Form);
+    TLabel* OtherLabel = new TLabel(&Form);
+    for (TControl* C : std::initializer_list<TControl*>{OtherList, OtherButton, OtherLabel}) C->SetParent(&Form);
+    Register(1);
+    Sup->Log(2, OtherList, OtherButton, OtherLabel);
+    Sup->StartCalib(nullptr);
+    // The application frees a control and forgets to empty its variable.
+    switch (GetParam().Which) {
+        case TFreed::List: delete Readout; break;
+        case TFreed::Button: delete ADButton; break;
+        case TFreed::Label: delete ErrorLabel; break;
+    }
+    TMessageBoxRecorder Boxes;
+    Tick();
+    Tick();
+    EXPECT_TRUE(Boxes.Boxes.empty()) << "a set out of service is no error at every pass";
+    EXPECT_EQ(OtherList->Items(3), "Channel 3\treading 3") << "the other set is written";
+    EXPECT_TRUE(TimerRuns());
+    Sup->StopCalib(nullptr);
+    EXPECT_EQ(OtherButton->Caption(), "Start");
+    Sup->ShowError();
+    EXPECT_TRUE(OtherLabel->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibration, FreedControl,
+                         ::testing::Values(TFreedControl{"List", TFreed::List}, TFreedControl{"Button", TFreed::Button},
+                                           TFreedControl{"Label", TFreed::Label}),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(Calibration, LogBringsASetOutOfServiceBackWithNewControls) {
+    Register(1);
+    delete Readout;
+    Readout = new TListBox(&Form);
+    Readout->SetParent(&Form);
+    Register(1);
+    EXPECT_EQ(Sup->Calib.size(), 1u) << "the same set, back in service";
+    Sup->StartCalib(nullptr);
+    Tick();
+    EXPECT_EQ(Readout->Items(0), "Channel 0\treading 0");
 }
 
 }  // namespace

@@ -76,3 +76,8 @@ void MouseClick(QWidget* Widget, int X, int Y) {
     MousePress(Widget, X, Y);
     MouseRelease(Widget, X, Y);
 }
+
+void MouseDoubleClick(QWidget* Widget, int X, int Y) {
+    QCursor::setPos(Widget->mapToGlobal(QPoint(X, Y)));
+    QTest::mouseDClick(Widget, Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));
+}

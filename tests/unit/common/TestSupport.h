@@ -44,6 +44,9 @@ void MouseMove(QWidget* Widget, int X, int Y);
 void MousePress(QWidget* Widget, int X, int Y);
 void MouseRelease(QWidget* Widget, int X, int Y);
 void MouseClick(QWidget* Widget, int X, int Y);
+// A second click soon after a first one, as Qt reports it: press, release, double click,
+// release.
+void MouseDoubleClick(QWidget* Widget, int X, int Y);
 QWidget* WidgetOf(TWinControl* Control);
 // A real key press and release through Qt, to the widget with the keyboard in Widget's
 // window; Key is a Qt key code, Shift true for Shift held down.

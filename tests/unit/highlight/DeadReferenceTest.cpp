@@ -55,6 +55,28 @@ TEST_F(TDeadReferences, ALinkedHighlightTakesTheEntryOver) {
     EXPECT_TRUE(NativeAction(Item)->isChecked());
 }
 
+// Choosing a highlight's entry plays the pointer's visit: enter, pin, leave. The
+// application's handler of the enter may free the highlight; nothing after it may touch it.
+TEST_F(TDeadReferences, AHighlightFreedByItsEnterHandlerWhenItsEntryIsChosen) {
+    TBoardHighlight* Spot = AddHighlight("Spot", "&Spot", htOptions, Bounds(10, 10, 65, 65));
+    TBoardHighlight* Other = AddHighlight("Other", "&Other", htOptions, Bounds(200, 60, 65, 65));
+    ShowBoard();
+    int Entered = 0;
+    Spot->OnMouseEnter = [&](TObject* Sender) {
+        ++Entered;
+        delete Sender;
+    };
+    TMenuItem* Item = Entry("&Options", "&Spot");
+    ASSERT_NE(Item, nullptr);
+    NativeAction(Item)->trigger();
+    EXPECT_EQ(Entered, 1) << "the handler ran and freed the highlight";
+    EXPECT_EQ(VisibleWindowsCaptioned("Spot"), 0) << "no popup of a dead highlight";
+
+    NativeAction(Entry("&Options", "&Other"))->trigger();
+    ASSERT_NE(Other->PopupDialog(), nullptr);
+    EXPECT_TRUE(Other->PopupDialog()->Showing()) << "the other highlight's entry still works";
+}
+
 TEST_F(TDeadReferences, EnteringALinkedHighlightAfterThePopupHoldingTheSharedPanelDied) {
     TRadioPanel* Panel = AddSpotPanel();
     const auto [Holder, Partner] = AddLinkedSpots(Panel);
