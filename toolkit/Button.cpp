@@ -1,6 +1,7 @@
 #include <QPushButton>
 
 #include "toolkit/LayoutReader.h"
+#include "toolkit/private/ControlWidget.h"
 #include "toolkit/private/Dispatch.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/private/NativeWindow.h"
