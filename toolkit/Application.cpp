@@ -42,7 +42,7 @@ struct TApplication::TNative {
 // installs its error box where errors from the window system arrive.
 TApplication::TApplication() : TComponent(nullptr) {
     RegisterStandardClasses();
-    SetExceptionSink([this](const std::exception& E) { HandleException(E); });
+    FOuterSink = SetExceptionSink([this](const std::exception& E) { HandleException(E); });
 }
 
 TApplication::~TApplication() {
@@ -50,7 +50,9 @@ TApplication::~TApplication() {
     DestroyComponents();
     Screen->SetMainForm(nullptr, nullptr);
     if (FNative) QObject::disconnect(FNative->Idle);
-    SetExceptionSink(nullptr);
+    // Whatever reported errors before this application does so again: nothing may report
+    // into an application that is gone.
+    SetExceptionSink(std::move(FOuterSink));
 }
 
 TForm* TApplication::MainForm() const { return Screen->MainForm(); }

@@ -114,6 +114,8 @@ private:
     // The error whose box is open, then those waiting for it to close.
     std::deque<String> FErrorsToShow;
     String FTitle = "Setup";
+    // The error sink that was installed before this application's own.
+    std::function<void(const std::exception&)> FOuterSink;
 };
 
 extern TApplication* Application;

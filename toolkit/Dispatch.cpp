@@ -1,6 +1,7 @@
 #include "toolkit/private/Dispatch.h"
 
 #include <iostream>
+#include <utility>
 
 #include "toolkit/SysUtils.h"
 
@@ -9,7 +10,7 @@ TExceptionSink Sink;
 int DispatchDepth = 0;
 }  // namespace
 
-void SetExceptionSink(TExceptionSink Value) { Sink = std::move(Value); }
+TExceptionSink SetExceptionSink(TExceptionSink Value) { return std::exchange(Sink, std::move(Value)); }
 
 void ReportException(const std::exception& E) {
     if (Sink) Sink(E);

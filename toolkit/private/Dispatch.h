@@ -8,9 +8,10 @@
 #include <functional>
 
 // Where an error that reached the window system's side goes. Without a sink (no application
-// yet, or no more) it goes to the error stream.
+// yet, or no more) it goes to the error stream. Returns the sink it replaces, so that one
+// who installs a sink for a while (a second application, in a test) can put it back.
 using TExceptionSink = std::function<void(const std::exception& E)>;
-void SetExceptionSink(TExceptionSink Sink);
+TExceptionSink SetExceptionSink(TExceptionSink Sink);
 
 void ReportException(const std::exception& E);
 void ReportUnknownException();
