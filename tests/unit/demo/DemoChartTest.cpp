@@ -6,40 +6,13 @@
 
 #include <cmath>
 
-#include "examples/demo/DemoForm.h"
-#include "setupctrls/SetupCtrls.h"
-#include "tests/unit/common/TestSupport.h"
-#include "toolkit/MessageWindow.h"
+#include "tests/unit/demo/DemoWindow.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {
 
-class DemoChart : public ::testing::Test {
+class DemoChart : public TDemoWindow {
 protected:
-    TDemoForm* Form = nullptr;
-
-    void SetUp() override {
-        Application->CreateForm(Form);
-        Form->Show();
-        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce(); }));
-        Form->SetSup->Setup();
-        Tick();  // the first tick shows the help dialog
-        Form->SetSup->HelpForm->Hide();
-    }
-    void TearDown() override {
-        delete Form;
-        ProcessEvents();
-    }
-
-    void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
-    TBoardHighlight* Highlight(const char* Name) { return dynamic_cast<TBoardHighlight*>(Form->FindComponent(Name)); }
-    TPopupForm* OpenPopup(const char* Name) {
-        TBoardHighlight* H = Highlight(Name);
-        QWidget* Board = WidgetOf(Form->BoardImage1);
-        MouseMove(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
-        MouseClick(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
-        return H->PopupDialog();
-    }
     void PressADButton() { MouseClick(WidgetOf(Form->ADButton), 10, 10); }
 };
 

@@ -11,52 +11,16 @@
 #include <sstream>
 #include <vector>
 
-#include "examples/demo/DemoForm.h"
-#include "setupctrls/SetupCtrls.h"
-#include "tests/unit/common/TestSupport.h"
+#include "tests/unit/demo/DemoWindow.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
 
 namespace {
 
-class DemoFixture : public ::testing::Test {
-protected:
-    TDemoForm* Form = nullptr;
-
-    void SetUp() override {
-        Application->CreateForm(Form);
-        Form->Show();
-        ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Form->Menu()->Items()->Count() == 5; }))
-            << "the highlights make their menus at their first paint";
-        // The first idle moment, as the application would hand it over.
-        Form->SetSup->Setup();
-        Tick();  // the first tick shows the help dialog
-        Form->SetSup->HelpForm->Hide();
-    }
-    void TearDown() override {
-        delete Form;
-        ProcessEvents();
-    }
-
-    void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
-    bool TimerRuns() const { return Form->SetSup->WindowHandle()->TimerActive(1); }
-
+class DemoFixture : public TDemoWindow {
 public:
     TPopupForm* OpenPopupFor(const char* HighlightName) { return OpenPopup(HighlightName); }
-
-protected:
-    // Opens a highlight's popup the way a user does: the pointer onto it, then a click.
-    TPopupForm* OpenPopup(const char* HighlightName) {
-        auto* H = dynamic_cast<TBoardHighlight*>(Form->FindComponent(HighlightName));
-        EXPECT_NE(H, nullptr);
-        QWidget* Board = WidgetOf(Form->BoardImage1);
-        MouseMove(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
-        MouseClick(Board, H->Left() + H->Width() / 2, H->Top() + H->Height() / 2);
-        EXPECT_NE(H->PopupDialog(), nullptr);
-        EXPECT_TRUE(H->PopupPermanent());
-        return H->PopupDialog();
-    }
 };
 
 using Demo = DemoFixture;
