@@ -44,11 +44,6 @@ TDemoForm::~TDemoForm() {
     if (FCalibPage) FCalibPage->OnHide = FPageOnHide;
 }
 
-void TDemoForm::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCalibPage) FCalibPage = nullptr;
-}
-
 void TDemoForm::FormCreate(TObject*) {
     // The supporter is read when the idle moment comes, after the fields are bound.
     Application->OnIdle = [this](TObject* Sender, bool& Done) { SetSup->ApplicationIdle(Sender, Done); };
@@ -131,11 +126,12 @@ void TDemoForm::WatchCalibrationPage() {
     if (!Page || Page == this || Page == FCalibPage) return;
     if (FCalibPage) FCalibPage->OnHide = FPageOnHide;
     FCalibPage = Page;
-    FCalibPage->FreeNotification(this);
     FPageOnHide = Page->OnHide;
     Page->OnHide = [this](TObject* Sender) {
-        if (FPageOnHide) FPageOnHide(Sender);
-        CalibrationPageHidden();
+        // The handler that was there first may free this window.
+        TComponentWatch Self(this);
+        if (const TNotifyEvent Before = FPageOnHide) Before(Sender);
+        if (Self.Alive()) CalibrationPageHidden();
     };
 }
 

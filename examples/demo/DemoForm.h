@@ -44,10 +44,6 @@ public:
     // A jumper of the input range was closed: remember the range and say so in the popup.
     void InputRangeChange(TObject* Sender);
 
-protected:
-    // The page of the calibration run may die before this window.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     String CalibString(uint8_t Channel, bool& ItsAllBad);
     // Collects a pass's readings for the chart, which takes them after the last channel.
@@ -68,7 +64,7 @@ private:
     int32_t FCard = 0;
     double FPass[8] = {};
     // The page whose hiding ends a run, and the hide handler it had before.
-    TForm* FCalibPage = nullptr;
+    TComponentRef<TForm> FCalibPage;
     TNotifyEvent FPageOnHide;
     // Channels without a reading so far in the current pass.
     int FDeadChannels = 0;
