@@ -1,0 +1,147 @@
+#include "toolkit/WindowSystem.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "toolkit/CommandLine.h"
+
+#ifdef KESTREL_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+std::optional<std::string> Variable(const char* Name) {
+    const char* Value = std::getenv(Name);
+    if (!Value) return std::nullopt;
+    return std::string(Value);
+}
+
+// The value that follows a window-system option (with one dash or two), if given.
+std::optional<std::string> OptionValue(const std::vector<std::string>& Arguments, std::string_view Name) {
+    for (std::size_t Index = 0; Index + 1 < Arguments.size(); ++Index) {
+        std::string_view Arg = Arguments[Index];
+        if (Arg.starts_with("--")) Arg.remove_prefix(1);
+        if (Arg.size() > 1 && Arg.substr(1) == Name) return Arguments[Index + 1];
+    }
+    return std::nullopt;
+}
+
+bool XAnswers(const std::string& Display) {
+#ifdef KESTREL_HAVE_XCB
+    xcb_connection_t* Connection = xcb_connect(Display.c_str(), nullptr);
+    const bool Answers = xcb_connection_has_error(Connection) == 0;
+    xcb_disconnect(Connection);
+    return Answers;
+#else
+    // Without the X library there is no cheap way to ask; Qt will find out.
+    (void)Display;
+    return true;
+#endif
+}
+
+bool SocketAnswers(const std::string& Path) {
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    if (Path.empty() || Path.size() >= sizeof Address.sun_path) return false;
+    std::memcpy(Address.sun_path, Path.data(), Path.size());
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0) return false;
+    const bool Answers = connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0;
+    close(Socket);
+    return Answers;
+}
+
+// One platform's attempt: whether it answered, and if not, what was tried.
+struct TAttempt {
+    bool Answers = false;
+    std::string Tried;
+};
+
+TAttempt TryX(const std::vector<std::string>& Arguments, const TWindowSystemEnvironment& Environment) {
+    // Qt's X platform takes -display before DISPLAY.
+    if (const auto Given = OptionValue(Arguments, "display"))
+        return {XAnswers(*Given), "no X server answers at -display " + QuoteArgument(*Given)};
+    if (!Environment.Display || Environment.Display->empty()) return {false, "DISPLAY is not set"};
+    return {XAnswers(*Environment.Display), "no X server answers at DISPLAY=" + QuoteArgument(*Environment.Display)};
+}
+
+TAttempt TryWayland(const TWindowSystemEnvironment& Environment) {
+    // A connection handed over by whoever started the program: nothing to look for.
+    if (Environment.WaylandSocket && !Environment.WaylandSocket->empty()) return {true, ""};
+    const bool Named = Environment.WaylandDisplay && !Environment.WaylandDisplay->empty();
+    const bool HasRuntimeDir = Environment.RuntimeDir && !Environment.RuntimeDir->empty();
+    // The Wayland library's own default when the variable is unset.
+    const std::string Name = Named ? *Environment.WaylandDisplay : "wayland-0";
+    if (Name.front() != '/' && !HasRuntimeDir)
+        return {false, Named ? "XDG_RUNTIME_DIR, where WAYLAND_DISPLAY=" + QuoteArgument(Name) + " would be, is not set"
+                             : "WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set"};
+    const std::string Path = Name.front() == '/' ? Name : *Environment.RuntimeDir + "/" + Name;
+    return {SocketAnswers(Path), Named ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + QuoteArgument(Name)
+                                       : "no Wayland compositor answers at " + QuoteArgument(Path) +
+                                             " (WAYLAND_DISPLAY is not set)"};
+}
+
+}  // namespace
+
+TWindowSystemEnvironment TWindowSystemEnvironment::Current() {
+    return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("WAYLAND_SOCKET"),
+            Variable("XDG_RUNTIME_DIR")};
+}
+
+std::string ChosenPlatforms(const std::vector<std::string>& WindowSystemArguments,
+                            const TWindowSystemEnvironment& Environment) {
+    if (const auto Given = OptionValue(WindowSystemArguments, "platform")) return *Given;
+    if (Environment.Platform && !Environment.Platform->empty()) return *Environment.Platform;
+    return PreferredPlatforms;
+}
+
+TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSystemArguments,
+                                     const TWindowSystemEnvironment& Environment) {
+    const std::string Platforms = ChosenPlatforms(WindowSystemArguments, Environment);
+    TWindowSystemCheck Check;
+    bool TriedX = false, TriedWayland = false, TriedAny = false;
+    std::size_t Start = 0;
+    while (Start <= Platforms.size()) {
+        std::size_t End = Platforms.find(';', Start);
+        if (End == std::string::npos) End = Platforms.size();
+        // "name:options": the options are the platform's own business.
+        std::string_view Entry = std::string_view(Platforms).substr(Start, End - Start);
+        Entry = Entry.substr(0, Entry.find(':'));
+        Start = End + 1;
+        if (Entry.empty()) continue;
+        TAttempt Attempt;
+        if (Entry == "xcb") {
+            if (TriedX) continue;
+            Attempt = TryX(WindowSystemArguments, Environment);
+            TriedX = true;
+        } else if (Entry.starts_with("wayland")) {
+            if (TriedWayland) continue;
+            Attempt = TryWayland(Environment);
+            TriedWayland = true;
+        } else {
+            // A platform we cannot ask about (offscreen, a framebuffer, a VNC server).
+            return Check;
+        }
+        if (Attempt.Answers) return Check;
+        TriedAny = true;
+        Check.Tried += (Check.Tried.empty() ? "" : "; ") + Attempt.Tried;
+    }
+    if (!TriedAny) return Check;
+    Check.Reachable = false;
+    Check.Advice = TriedX ? "Start it in a desktop session, or set DISPLAY to a running X server (ssh -X does that)"
+                          : "Start it in a desktop session";
+    if (TriedWayland) Check.Advice += TriedX ? " or WAYLAND_DISPLAY to a running Wayland compositor"
+                                             : ", or set WAYLAND_DISPLAY to a running Wayland compositor";
+    Check.Advice += '.';
+    return Check;
+}
+
+std::string NoDisplayMessage(const std::string& ProgramName, const TWindowSystemCheck& Check) {
+    return ProgramName + ": cannot open a window: " + Check.Tried + ".\n" + Check.Advice + '\n';
+}
