@@ -126,9 +126,9 @@ TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSyste
             TriedWayland = true;
         } else {
             // A platform we cannot ask about (offscreen, a framebuffer, a VNC server).
-            return Check;
+            return {};
         }
-        if (Attempt.Answers) return Check;
+        if (Attempt.Answers) return {};
         TriedAny = true;
         Check.Tried += (Check.Tried.empty() ? "" : "; ") + Attempt.Tried;
     }
