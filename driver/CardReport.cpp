@@ -59,7 +59,7 @@ std::vector<std::string> SearchFolders() {
 }
 
 bool FileThere(const std::string& Path) {
-    struct stat Status{};
+    struct stat Status {};
     return stat(Path.c_str(), &Status) == 0 && !S_ISDIR(Status.st_mode);
 }
 
@@ -201,8 +201,7 @@ std::string MissingCardText(const std::string& CardName, int32_t Card) {
                " lacks GetNumCards, so it cannot count the cards. Install the card's driver again, then start the "
                "program again.";
     const std::string Loaded = Library + ", loaded from " + Report.Path + ", ";
-    if (Report.CardCount <= 0)
-        return Lead + Loaded + "reports none. Install a card, then start the program again.";
+    if (Report.CardCount <= 0) return Lead + Loaded + "reports none. Install a card, then start the program again.";
     return Lead + Loaded + "reports " + std::to_string(Report.CardCount) + ", and card " + std::to_string(Card) +
            " is not among them.";
 }

@@ -7,12 +7,11 @@ TProgramDescription CardUtilityProgram(const std::string& Name, const std::strin
     Description.Name = Name;
     Description.Version = KESTREL_VERSION;
     Description.Summary = Summary;
-    Description.Actions = {{"list-cards",
-                            {"print where the driver library HWLINK.dll was",
-                             "looked for, what became of it and each card",
-                             "it reports, one fact a line, and exit; needs",
-                             "no display"},
-                            [](std::ostream& Out) { return ListCards(Out); }}};
+    Description.Actions = {
+        {"list-cards",
+         {"print where the driver library HWLINK.dll was", "looked for, what became of it and each card",
+          "it reports, one fact a line, and exit; needs", "no display"},
+         [](std::ostream& Out) { return ListCards(Out); }}};
     Description.ExitStatus = {
         "0  the window was closed; with --list-cards: a card was found",
         "1  no display could be reached, or the main window could not be made",

@@ -82,9 +82,9 @@ TAttempt TryWayland(const TWindowSystemEnvironment& Environment) {
         return {false, Named ? "XDG_RUNTIME_DIR, where WAYLAND_DISPLAY=" + QuoteArgument(Name) + " would be, is not set"
                              : "WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set"};
     const std::string Path = Name.front() == '/' ? Name : *Environment.RuntimeDir + "/" + Name;
-    return {SocketAnswers(Path), Named ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + QuoteArgument(Name)
-                                       : "no Wayland compositor answers at " + QuoteArgument(Path) +
-                                             " (WAYLAND_DISPLAY is not set)"};
+    return {SocketAnswers(Path),
+            Named ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + QuoteArgument(Name)
+                  : "no Wayland compositor answers at " + QuoteArgument(Path) + " (WAYLAND_DISPLAY is not set)"};
 }
 
 }  // namespace
@@ -136,8 +136,9 @@ TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSyste
     Check.Reachable = false;
     Check.Advice = TriedX ? "Start it in a desktop session, or set DISPLAY to a running X server (ssh -X does that)"
                           : "Start it in a desktop session";
-    if (TriedWayland) Check.Advice += TriedX ? " or WAYLAND_DISPLAY to a running Wayland compositor"
-                                             : ", or set WAYLAND_DISPLAY to a running Wayland compositor";
+    if (TriedWayland)
+        Check.Advice += TriedX ? " or WAYLAND_DISPLAY to a running Wayland compositor"
+                               : ", or set WAYLAND_DISPLAY to a running Wayland compositor";
     Check.Advice += '.';
     return Check;
 }

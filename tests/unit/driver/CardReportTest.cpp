@@ -61,8 +61,8 @@ TEST(FullLibrary, ReportNamesTheLibraryAndEveryCard) {
                                          Folder + "\nsearched: " + Folder + "\n"));
     EXPECT_EQ(Listing.Status, DriverTestOptions.Cards > 0 ? ListCardsFound : ListCardsNone);
 
-    const std::string Loaded = "No Kestrel-16A card was found: the driver library HWLINK.dll, loaded from " + Folder +
-                               "/HWLINK.dll, reports ";
+    const std::string Loaded =
+        "No Kestrel-16A card was found: the driver library HWLINK.dll, loaded from " + Folder + "/HWLINK.dll, reports ";
     if (DriverTestOptions.Cards == 0)
         EXPECT_EQ(MissingCardText("Kestrel-16A", 0), Loaded + "none. Install a card, then start the program again.");
     else
@@ -81,15 +81,16 @@ TEST(NoLibrary, ReportSaysNotFoundAndWhereTheLoaderLooked) {
     const TListing Listing = List();
     EXPECT_EQ(Listing.Status, ListCardsNoDriver);
     EXPECT_THAT(Listing.Text, HasSubstr("\nLD_LIBRARY_PATH: not set\nsearched: "));
-    EXPECT_THAT(Listing.Text,
-                testing::EndsWith("\ndriver: not found\nloader: " + Report.LoaderError + "\ncards: unknown, no driver\n"));
+    EXPECT_THAT(Listing.Text, testing::EndsWith("\ndriver: not found\nloader: " + Report.LoaderError +
+                                                "\ncards: unknown, no driver\n"));
 
     std::string Folders;
     for (std::size_t I = 0; I < Report.Searched.size(); ++I)
         Folders += (I == 0 ? "" : I + 1 == Report.Searched.size() ? " and " : ", ") + Report.Searched[I];
     EXPECT_EQ(MissingCardText("Kestrel-16A", 0),
               "No Kestrel-16A card was found: the driver library HWLINK.dll is not installed. The loader looked for it "
-              "in " + Folders + ". Install the card's driver, then start the program again.");
+              "in " +
+                  Folders + ". Install the card's driver, then start the program again.");
 }
 
 TEST(LackingGetNumCards, ReportNamesTheMissingEntryPointAndCountsNothing) {

@@ -26,8 +26,8 @@ struct TGoodCase {
     const char* Name;
     Args Arguments;
     bool Help, Version;
-    Args Options;        // the program's own, in order
-    Args WindowSystem;   // passed on to Qt, in order
+    Args Options;       // the program's own, in order
+    Args WindowSystem;  // passed on to Qt, in order
 };
 
 const TGoodCase GoodCases[] = {
@@ -83,12 +83,12 @@ const TBadCase BadCases[] = {
     {"ValueForListCards", {"--list-cards="}, "option '--list-cards' takes no value"},
     {"HelpTwice", {"--help", "--help"}, "option '--help' is given more than once"},
     {"ListCardsTwice", {"--list-cards", "--version", "--list-cards"}, "option '--list-cards' is given more than once"},
-    {"PlatformTwiceSpelledApart", {"-platform", "xcb", "--platform", "wayland"},
+    {"PlatformTwiceSpelledApart",
+     {"-platform", "xcb", "--platform", "wayland"},
      "option '-platform' is given more than once"},
     {"StyleTwiceSpelledApart", {"-style", "fusion", "-style=windows"}, "option '-style' is given more than once"},
     {"PlatformWithoutValue", {"-platform"}, "option '-platform' needs a value (NAME)"},
-    {"PlatformJoined", {"-platform=xcb"},
-     "option '-platform' takes its value as the next argument, not after '='"},
+    {"PlatformJoined", {"-platform=xcb"}, "option '-platform' takes its value as the next argument, not after '='"},
     {"FlagWithValue", {"-reverse=1"}, "option '-reverse' takes no value"},
     // The first mistake is the one told, even after a good --help.
     {"MistakeAfterHelp", {"--help", "--bogus"}, "unknown option '--bogus'"},
@@ -125,9 +125,7 @@ TProgramDescription Description(int* Runs = nullptr) {
     D.Name = "kestrel16a-settings";
     D.Version = "9.8.7";
     D.Summary = "Show the card.";
-    D.Actions = {{"list-cards",
-                  {"print the cards", "and exit"},
-                  [Runs](std::ostream& Out) {
+    D.Actions = {{"list-cards", {"print the cards", "and exit"}, [Runs](std::ostream& Out) {
                       if (Runs) ++*Runs;
                       Out << "cards: 0\n";
                       return 3;
@@ -193,8 +191,12 @@ TEST(ProgramBlock, AnswersOnTheCommandLineWithoutWindows) {
         {"Version", {"--version"}, 0, "kestrel16a-settings 9.8.7\n", "", 0},
         {"HelpBeforeAction", {"--list-cards", "--help"}, 0, "Usage: ", "", 0},
         {"Action", {"--list-cards"}, 3, "cards: 0\n", "", 1},
-        {"Mistake", {"--list-cards", "--bogus"}, 2, "",
-         "kestrel16a-settings: unknown option '--bogus'; see 'kestrel16a-settings --help'\n", 0},
+        {"Mistake",
+         {"--list-cards", "--bogus"},
+         2,
+         "",
+         "kestrel16a-settings: unknown option '--bogus'; see 'kestrel16a-settings --help'\n",
+         0},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -95,7 +95,10 @@ TEST_F(WindowSystem, TriesWhatThePlatformChoiceNamesInItsOrder) {
          {.Platform = "xcb", .Display = NoX, .WaylandDisplay = "wayland-test", .RuntimeDir = Dir},
          false,
          "no X server answers at DISPLAY='" + NoX + "'"},
-        {"UserChoseWayland", {}, {.Platform = "wayland", .WaylandDisplay = "wayland-test", .RuntimeDir = Dir}, true,
+        {"UserChoseWayland",
+         {},
+         {.Platform = "wayland", .WaylandDisplay = "wayland-test", .RuntimeDir = Dir},
+         true,
          ""},
         {"UserChoseAListWithOptions",
          {},
@@ -133,9 +136,9 @@ TEST_F(WindowSystem, AdviceNamesOnlyWhatWasTried) {
     const TWindowSystemCheck Wayland = CheckWindowSystem({}, {.Platform = "wayland", .RuntimeDir = Dir});
     EXPECT_THAT(Wayland.Tried, Not(HasSubstr("DISPLAY=")));
     EXPECT_THAT(Wayland.Advice, Not(HasSubstr("X server")));
-    EXPECT_EQ(NoDisplayMessage("kestrel16a-settings", X),
-              "kestrel16a-settings: cannot open a window: no X server answers at DISPLAY='" + NoX + "'.\n" + X.Advice +
-                  "\n");
+    EXPECT_EQ(
+        NoDisplayMessage("kestrel16a-settings", X),
+        "kestrel16a-settings: cannot open a window: no X server answers at DISPLAY='" + NoX + "'.\n" + X.Advice + "\n");
 }
 
 TEST_F(WindowSystem, ChoiceIsTheArgumentThenTheVariableThenXBeforeWayland) {
