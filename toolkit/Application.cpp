@@ -33,17 +33,28 @@ void RegisterStandardClasses() {
     RegisterMenus();
 }
 
-// While Qt starts its platform. When none of the platforms it is asked for starts, Qt ends
-// the process with an abort, after a message that speaks of reinstalling; a program block
-// has asked whether a display answers, but one may go away in between, or a platform that
-// only Qt knows may fail. The program then says what it tried and ends with the status of
-// no display. Every other message goes where it went before.
+struct TPlatformStart;
+TPlatformStart* PlatformStart = nullptr;
+void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text);
+
+// Listens to Qt's messages while Qt starts its platform. When none of the platforms it is
+// asked for starts, Qt ends the process with an abort, after a message that speaks of
+// reinstalling; a program block has asked whether a display answers, but one may go away
+// in between, or a platform that only Qt knows may fail. The program then says what it
+// tried and ends with the status of no display. Every other message goes where it went.
 struct TPlatformStart {
+    TPlatformStart(const String& Name, const std::vector<String>& Given) : ProgramName(Name), Arguments(Given) {
+        PlatformStart = this;
+        Previous = qInstallMessageHandler(PlatformStartMessage);
+    }
+    ~TPlatformStart() {
+        qInstallMessageHandler(Previous);
+        PlatformStart = nullptr;
+    }
     String ProgramName;
     std::vector<String> Arguments;
     QtMessageHandler Previous = nullptr;
 };
-TPlatformStart* PlatformStart = nullptr;
 
 void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
     if (Type != QtFatalMsg) return PlatformStart->Previous(Type, Context, Text);
@@ -69,12 +80,8 @@ struct TApplication::TNative {
         for (String& Argument : Storage) Argv.push_back(Argument.data());
         Argc = int(Argv.size());
         Argv.push_back(nullptr);
-        TPlatformStart Start{ProgramName, Arguments, nullptr};
-        PlatformStart = &Start;
-        Start.Previous = qInstallMessageHandler(PlatformStartMessage);
+        const TPlatformStart Starting(ProgramName, Arguments);
         App = std::make_unique<QApplication>(Argc, Argv.data());
-        qInstallMessageHandler(Start.Previous);
-        PlatformStart = nullptr;
     }
     // Qt keeps references to the count and the arguments for the program's life, and
     // takes its own options out of them.

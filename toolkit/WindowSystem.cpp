@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -32,16 +33,46 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& Arguments
     return std::nullopt;
 }
 
-bool XAnswers(const std::string& Display) {
+// How an X server met a connection.
+struct TXAnswer {
+    bool Answers = false;
+    bool NotADisplay = false;  // the name itself is not one of a display
+    std::string Refusal;       // the server's own reason, when it refused
+};
+
+TXAnswer AskX(const std::string& Display) {
 #ifdef KESTREL_HAVE_XCB
+    // The X library writes a server's refusal (no authority, typically, as under sudo)
+    // straight to the error stream, with no line end; it is taken aside here and said as
+    // part of the message instead.
+    std::fflush(stderr);
+    std::FILE* Aside = std::tmpfile();
+    const int Saved = Aside ? dup(STDERR_FILENO) : -1;
+    if (Saved >= 0) dup2(fileno(Aside), STDERR_FILENO);
     xcb_connection_t* Connection = xcb_connect(Display.c_str(), nullptr);
-    const bool Answers = xcb_connection_has_error(Connection) == 0;
+    const int Error = xcb_connection_has_error(Connection);
     xcb_disconnect(Connection);
-    return Answers;
+    if (Saved >= 0) {
+        dup2(Saved, STDERR_FILENO);
+        close(Saved);
+    }
+    TXAnswer Answer{Error == 0, Error == XCB_CONN_CLOSED_PARSE_ERR, ""};
+    if (Aside) {
+        std::rewind(Aside);
+        char Text[256];
+        const std::size_t Length = std::fread(Text, 1, sizeof Text, Aside);
+        std::fclose(Aside);
+        for (std::size_t Index = 0; Index < Length; ++Index) {
+            const auto Byte = static_cast<unsigned char>(Text[Index]);
+            Answer.Refusal += Byte >= 0x20 && Byte < 0x7F ? char(Byte) : ' ';
+        }
+        while (!Answer.Refusal.empty() && Answer.Refusal.back() == ' ') Answer.Refusal.pop_back();
+    }
+    return Answer;
 #else
     // Without the X library there is no cheap way to ask; Qt will find out.
     (void)Display;
-    return true;
+    return {true, false, ""};
 #endif
 }
 
@@ -61,14 +92,21 @@ bool SocketAnswers(const std::string& Path) {
 struct TAttempt {
     bool Answers = false;
     std::string Tried;
+    bool Refused = false;
 };
 
 TAttempt TryX(const std::vector<std::string>& Arguments, const TWindowSystemEnvironment& Environment) {
     // Qt's X platform takes -display before DISPLAY.
-    if (const auto Given = OptionValue(Arguments, "display"))
-        return {XAnswers(*Given), "no X server answers at -display " + QuoteArgument(*Given)};
-    if (!Environment.Display || Environment.Display->empty()) return {false, "DISPLAY is not set"};
-    return {XAnswers(*Environment.Display), "no X server answers at DISPLAY=" + QuoteArgument(*Environment.Display)};
+    const auto Given = OptionValue(Arguments, "display");
+    if (!Given && (!Environment.Display || Environment.Display->empty())) return {false, "DISPLAY is not set"};
+    const std::string Display = Given ? *Given : *Environment.Display;
+    const std::string Where = (Given ? "-display " : "DISPLAY=") + QuoteArgument(Display);
+    const TXAnswer Answer = AskX(Display);
+    if (Answer.Answers) return {true, ""};
+    if (Answer.NotADisplay) return {false, Where + " names no X display"};
+    if (!Answer.Refusal.empty())
+        return {false, "the X server at " + Where + " refuses the connection (" + Answer.Refusal + ")", true};
+    return {false, "no X server answers at " + Where};
 }
 
 TAttempt TryWayland(const TWindowSystemEnvironment& Environment) {
@@ -105,7 +143,7 @@ TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSyste
                                      const TWindowSystemEnvironment& Environment) {
     const std::string Platforms = ChosenPlatforms(WindowSystemArguments, Environment);
     TWindowSystemCheck Check;
-    bool TriedX = false, TriedWayland = false, TriedAny = false;
+    bool TriedX = false, TriedWayland = false, TriedAny = false, Refused = false;
     std::size_t Start = 0;
     while (Start <= Platforms.size()) {
         std::size_t End = Platforms.find(';', Start);
@@ -130,6 +168,7 @@ TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSyste
         }
         if (Attempt.Answers) return {};
         TriedAny = true;
+        Refused = Refused || Attempt.Refused;
         Check.Tried += (Check.Tried.empty() ? "" : "; ") + Attempt.Tried;
     }
     if (!TriedAny) return Check;
@@ -140,6 +179,10 @@ TWindowSystemCheck CheckWindowSystem(const std::vector<std::string>& WindowSyste
         Check.Advice += TriedX ? " or WAYLAND_DISPLAY to a running Wayland compositor"
                                : ", or set WAYLAND_DISPLAY to a running Wayland compositor";
     Check.Advice += '.';
+    if (Refused)
+        Check.Advice =
+            "Start it as the user of the desktop session (not through sudo), or set XAUTHORITY to that "
+            "session's authority file.";
     return Check;
 }
 

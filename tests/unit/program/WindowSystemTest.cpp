@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -42,6 +43,53 @@ public:
 
 private:
     int FSocket = -1;
+};
+
+// An X server that refuses every client with Reason, as one without the client's
+// authority does, at display :Number (the abstract socket the X library tries first).
+class TRefusingXServer {
+public:
+    TRefusingXServer(int Number, std::string Reason) : FReason(std::move(Reason)) {
+        FSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const std::string Name = "/tmp/.X11-unix/X" + std::to_string(Number);
+        std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
+        const auto Length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+        EXPECT_EQ(bind(FSocket, reinterpret_cast<sockaddr*>(&Address), Length), 0);
+        EXPECT_EQ(listen(FSocket, 4), 0);
+        FThread = std::thread([this] { Serve(); });
+    }
+    ~TRefusingXServer() {
+        FThread.join();
+        close(FSocket);
+    }
+
+private:
+    // One client: its setup request, then the failed setup reply, then its hang-up.
+    void Serve() {
+        const int Client = accept(FSocket, nullptr, nullptr);
+        if (Client < 0) return;
+        char Request[12];
+        for (std::size_t Got = 0; Got < sizeof Request;) {
+            const ssize_t N = read(Client, Request + Got, sizeof Request - Got);
+            if (N <= 0) break;
+            Got += std::size_t(N);
+        }
+        std::string Reply(8, '\0');
+        Reply[1] = char(FReason.size());
+        Reply[2] = 11;  // protocol 11.0, little-endian
+        std::string Padded = FReason + std::string((4 - FReason.size() % 4) % 4, '\0');
+        Reply[6] = char(Padded.size() / 4);
+        Reply += Padded;
+        EXPECT_EQ(write(Client, Reply.data(), Reply.size()), ssize_t(Reply.size()));
+        char Rest[256];
+        while (read(Client, Rest, sizeof Rest) > 0) {}
+        close(Client);
+    }
+    std::string FReason;
+    int FSocket = -1;
+    std::thread FThread;
 };
 
 class WindowSystem : public testing::Test {
@@ -116,7 +164,7 @@ TEST_F(WindowSystem, TriesWhatThePlatformChoiceNamesInItsOrder) {
          {},
          {.Platform = "xcb", .Display = ":1\n\x1b[2J"},
          false,
-         "no X server answers at DISPLAY=':1\\x0A\\x1B[2J'"},
+         "DISPLAY=':1\\x0A\\x1B[2J' names no X display"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -125,6 +173,22 @@ TEST_F(WindowSystem, TriesWhatThePlatformChoiceNamesInItsOrder) {
         EXPECT_EQ(Check.Tried, Case.Tried);
         if (!Check.Reachable) EXPECT_THAT(Check.Advice, HasSubstr("desktop session"));
     }
+}
+
+// Under sudo, typically: the server is there, but the program lacks its authority. The
+// server's own reason is said on the message's line, nothing else reaches the error stream.
+TEST_F(WindowSystem, AServerThatRefusesIsToldApartFromNone) {
+    TRefusingXServer Server(9372, "No protocol specified");
+    testing::internal::CaptureStderr();
+    const TWindowSystemCheck Check = CheckWindowSystem({}, {.Platform = "xcb", .Display = ":9372"});
+    const std::string Stray = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Check.Reachable);
+    EXPECT_EQ(Check.Tried, "the X server at DISPLAY=':9372' refuses the connection (No protocol specified)");
+    EXPECT_THAT(Check.Advice, HasSubstr("XAUTHORITY"));
+    EXPECT_EQ(Stray, "") << "the X library's own words went to the error stream";
+
+    const TWindowSystemCheck Garbled = CheckWindowSystem({}, {.Platform = "xcb", .Display = "no display"});
+    EXPECT_EQ(Garbled.Tried, "DISPLAY='no display' names no X display");
 }
 
 TEST_F(WindowSystem, AdviceNamesOnlyWhatWasTried) {
