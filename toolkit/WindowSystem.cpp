@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +24,20 @@ std::optional<std::string> Variable(const char* Name) {
     return std::string(Value);
 }
 
-// The value that follows a window-system option (with one dash or two), if given.
+// The value that follows a window-system option (with one dash or two), if given. The
+// walk steps over every option's value, which may look like an option itself.
 std::optional<std::string> OptionValue(const std::vector<std::string>& Arguments, std::string_view Name) {
-    for (std::size_t Index = 0; Index + 1 < Arguments.size(); ++Index) {
+    for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
         std::string_view Arg = Arguments[Index];
-        if (Arg.starts_with("--")) Arg.remove_prefix(1);
-        if (Arg.size() > 1 && Arg.substr(1) == Name) return Arguments[Index + 1];
+        Arg.remove_prefix(Arg.starts_with("--") ? 2 : Arg.starts_with("-") ? 1 : 0);
+        if (Arg.find('=') != std::string_view::npos) continue;
+        const auto& Options = WindowSystemOptions();
+        const bool TakesValue = std::any_of(Options.begin(), Options.end(), [&](const TWindowSystemOption& Option) {
+            return Option.Value && std::string_view(Option.Name).substr(1) == Arg;
+        });
+        if (!TakesValue || Index + 1 >= Arguments.size()) continue;
+        if (Arg == Name) return Arguments[Index + 1];
+        ++Index;
     }
     return std::nullopt;
 }

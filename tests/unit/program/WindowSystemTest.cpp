@@ -210,6 +210,8 @@ TEST_F(WindowSystem, ChoiceIsTheArgumentThenTheVariableThenXBeforeWayland) {
     EXPECT_EQ(ChosenPlatforms({}, {.Platform = ""}), "xcb;wayland") << "an empty variable is no choice";
     EXPECT_EQ(ChosenPlatforms({}, {.Platform = "wayland"}), "wayland");
     EXPECT_EQ(ChosenPlatforms({"-reverse", "-platform", "vnc"}, {.Platform = "wayland"}), "vnc");
+    EXPECT_EQ(ChosenPlatforms({"-title", "-platform", "-platform", "vnc"}, {}), "vnc") << "a title is no option";
+    EXPECT_EQ(ChosenPlatforms({"-title", "-platform"}, {}), "xcb;wayland");
 }
 
 }  // namespace
