@@ -5,23 +5,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "toolkit/Accessible.h"
+#include "toolkit/CommandLine.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
+#include "toolkit/ProgramBlock.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/WindowSystem.h"
 #include "toolkit/private/Dispatch.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-// Qt keeps references to argc and argv for the program's life; the program itself takes
-// no arguments, so Qt sees only the program name.
-int QtArgc = 1;
+// Qt's name for the program in its own argument list; its window class is set apart
+// (SetDesktopIdentity).
 char QtProgramName[] = "settings";
-char* QtArgv[] = {QtProgramName, nullptr};
 
 // The toolkit's own units, so that stored layouts may name their classes.
 void RegisterStandardClasses() {
@@ -29,10 +32,63 @@ void RegisterStandardClasses() {
     RegisterExtCtrls();
     RegisterMenus();
 }
+
+struct TPlatformStart;
+TPlatformStart* PlatformStart = nullptr;
+void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text);
+
+// Listens to Qt's messages while Qt starts its platform. When none of the platforms it is
+// asked for starts, Qt ends the process with an abort, after a message that speaks of
+// reinstalling; a program block has asked whether a display answers, but one may go away
+// in between, or a platform that only Qt knows may fail. The program then says what it
+// tried and ends with the status of no display. Every other message goes where it went.
+struct TPlatformStart {
+    TPlatformStart(const String& Name, const std::vector<String>& Given) : ProgramName(Name), Arguments(Given) {
+        PlatformStart = this;
+        Previous = qInstallMessageHandler(PlatformStartMessage);
+    }
+    ~TPlatformStart() {
+        qInstallMessageHandler(Previous);
+        PlatformStart = nullptr;
+    }
+    String ProgramName;
+    std::vector<String> Arguments;
+    QtMessageHandler Previous = nullptr;
+};
+
+void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type != QtFatalMsg) return PlatformStart->Previous(Type, Context, Text);
+    const TWindowSystemCheck Check = CheckWindowSystem(PlatformStart->Arguments, TWindowSystemEnvironment::Current());
+    String Message = NoDisplayMessage(PlatformStart->ProgramName, Check);
+    if (Check.Reachable) {
+        Message = PlatformStart->ProgramName + ": cannot open a window: the window system " +
+                  QuoteArgument(ChosenPlatforms(PlatformStart->Arguments, TWindowSystemEnvironment::Current())) +
+                  " did not start (Qt's messages above say why).\n";
+        // Qt's list of the platforms it has, for someone who named one it has not.
+        const qsizetype Known = Text.indexOf("Available platform plugins are:");
+        if (Known >= 0) Message += Text.mid(Known).simplified().toStdString() + '\n';
+    }
+    std::fputs(Message.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(ExitNoDisplay);
+}
 }  // namespace
 
 struct TApplication::TNative {
-    QApplication App{QtArgc, QtArgv};
+    TNative(const String& ProgramName, const std::vector<String>& Arguments) : Storage(Arguments) {
+        Argv.push_back(QtProgramName);
+        for (String& Argument : Storage) Argv.push_back(Argument.data());
+        Argc = int(Argv.size());
+        Argv.push_back(nullptr);
+        const TPlatformStart Starting(ProgramName, Arguments);
+        App = std::make_unique<QApplication>(Argc, Argv.data());
+    }
+    // Qt keeps references to the count and the arguments for the program's life, and
+    // takes its own options out of them.
+    std::vector<String> Storage;
+    std::vector<char*> Argv;
+    int Argc = 0;
+    std::unique_ptr<QApplication> App;
     // Ours alone among whatever else listens to the dispatcher.
     QMetaObject::Connection Idle;
 };
@@ -61,13 +117,18 @@ void TApplication::MarkMainForm(TForm* Form) {
     Screen->SetMainForm(Form, [this] { Terminate(); });
 }
 
+void TApplication::SetCommandLine(const String& ProgramName, const std::vector<String>& WindowSystemArguments) {
+    FProgramName = ProgramName;
+    FWindowSystemArguments = WindowSystemArguments;
+}
+
 void TApplication::Initialize() {
     if (FNative || QApplication::instance()) return;
     // Popups must stand where they are placed, which a Wayland compositor does not let a
     // window do. Unless the user chose a platform, go through X (XWayland on a Wayland
     // desktop) and take Wayland only where there is no X.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    FNative = std::make_unique<TNative>();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", PreferredPlatforms);
+    FNative = std::make_unique<TNative>(FProgramName, FWindowSystemArguments);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     InstallAccessibility();
@@ -191,6 +252,12 @@ int TApplication::RunProgram(const char* ProgramName, const std::function<void()
 
 TApplicationHost::TApplicationHost() {
     Application = new TApplication();
+    Application->Initialize();
+}
+
+TApplicationHost::TApplicationHost(const String& ProgramName, const std::vector<String>& WindowSystemArguments) {
+    Application = new TApplication();
+    Application->SetCommandLine(ProgramName, WindowSystemArguments);
     Application->Initialize();
 }
 

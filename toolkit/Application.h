@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "toolkit/Classes.h"
 
@@ -54,6 +55,9 @@ public:
 
     // Starts the window system; call once before any form is created.
     void Initialize();
+    // Before Initialize: the program's name, for the message when no window system starts
+    // after all, and Qt's own options from the command line (TProgramBlock).
+    void SetCommandLine(const String& ProgramName, const std::vector<String>& WindowSystemArguments);
     // Creates a form owned by the application; the first one becomes the main form.
     template <class T>
     void CreateForm(T*& Reference) {
@@ -114,6 +118,8 @@ private:
     // The error whose box is open, then those waiting for it to close.
     std::deque<String> FErrorsToShow;
     String FTitle = "Setup";
+    String FProgramName = "settings";
+    std::vector<String> FWindowSystemArguments;
     // The error sink that was installed before this application's own.
     std::function<void(const std::exception&)> FOuterSink;
 };
@@ -124,5 +130,7 @@ extern TApplication* Application;
 class TApplicationHost {
 public:
     TApplicationHost();
+    // For a program block: its name and Qt's options from its command line.
+    TApplicationHost(const String& ProgramName, const std::vector<String>& WindowSystemArguments);
     ~TApplicationHost();
 };

@@ -18,21 +18,6 @@ bool CardPresent(int32_t Card) {
     return GetNumCards && Card >= 0 && Card < GetNumCards();
 }
 
-std::string CardDescription(int32_t Card) {
-    if (!QueryCardInfo) return "";
-    uint16_t Vendor = 0, Device = 0;
-    uint32_t Serial = 0, Base = 0;
-    int32_t Bus = 0, Slot = 0;
-    char Name[64] = {};
-    if (QueryCardInfo(Card, &Vendor, &Device, &Serial, &Bus, &Slot, Name, int32_t(sizeof Name)) != HW_OK) return "";
-    Name[sizeof Name - 1] = '\0';
-    if (QueryBARBase && QueryBARBase(Card, 0, &Base) != HW_OK) Base = 0;
-    char Line[160];
-    std::snprintf(Line, sizeof Line, "Card %d: %s, serial %u, bus %d slot %d, base %04Xh", int(Card), Name,
-                  unsigned(Serial), int(Bus), int(Slot), unsigned(Base));
-    return Line;
-}
-
 TReading ReadChannel(int32_t Card, int Channel, TInputRange Range) {
     TReading R;
     if (!RelOutPortB || !RelInPortB || !RelInPort) return R;

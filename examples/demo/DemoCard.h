@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The card list's lines and the no-card box's text come from here.
+#include "driver/CardReport.h"
+
 // The input range chosen by the jumpers on the card.
 enum TInputRange { irBipolar10V, irBipolar5V, irUnipolar10V };
 
@@ -13,9 +16,6 @@ const char* InputRangeName(TInputRange Range);
 
 // Whether the driver is there and knows card number Card (from 0).
 bool CardPresent(int32_t Card);
-
-// One line describing a card for the card list, or "" when the driver cannot say.
-std::string CardDescription(int32_t Card);
 
 struct TReading {
     bool Ok = false;  // the channel gave a reading

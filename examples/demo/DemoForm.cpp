@@ -109,10 +109,8 @@ void TDemoForm::NoteDeadChannel() {
 
 void TDemoForm::StartCalibration(TObject* Sender) {
     if (!CardPresent(FCard)) {
-        Application->MessageBox("No " + SetSup->CardNameA() +
-                                    " card was found, so there are no inputs to read. Install a card and its "
-                                    "driver, then start the program again.",
-                                "No card found", MB_OK | MB_ICONWARNING);
+        // Which is missing, the driver or the card, and where the driver was looked for.
+        Application->MessageBox(MissingCardText(SetSup->CardNameA(), FCard), "No card found", MB_OK | MB_ICONWARNING);
         return;
     }
     WatchCalibrationPage();

@@ -4,7 +4,8 @@
 # no driver, and the demonstration's stand-in driver lies where the loader never looks for
 # other programs. Unpacked into a temporary root: the desktop entry and the AppStream
 # metadata validate, the entry's command and icon are there, the manual pages format
-# without a warning, both packages and the metadata give the MIT licence. Under Xvfb and
+# without a warning, both packages and the metadata give the MIT licence. With no display,
+# both commands give their version and list the cards they find. Under Xvfb and
 # openbox: the desktop entry's command opens the window "Setup" (whose class the entry
 # names, bearing the icon that the package installs) and loads no driver; the
 # demonstration, started through its launcher from a symbolic link found in the command
@@ -117,6 +118,27 @@ release=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metai
 for page in "$root"/usr/share/man/man1/*.gz; do
     zcat "$page" | grep -q "^\.TH .* \"[a-z0-9-]* $version\"" || fail "$(basename "$page") is not of version $version"
 done
+
+# ---- On the command line, without a display ----
+# Both commands give their version; the settings program finds no driver where the loader
+# looks (status 4), the demonstration's launcher its private stand-in with two cards.
+for command in kestrel16a-settings kestrel16a-settings-demo; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$command" --version) || fail "$command --version ends with status $?"
+    [ "$(head -n 1 <<<"$out")" = "$command $version" ] ||
+        fail "$command --version begins \"$(head -n 1 <<<"$out")\", not \"$command $version\""
+done
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH "$root/usr/bin/kestrel16a-settings" --list-cards)
+status=$?
+[ "$status" -eq 4 ] && grep -qx "driver: not found" <<<"$out" ||
+    fail "kestrel16a-settings --list-cards without a driver: status $status: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY KESTREL_SIM_CARDS=2 LD_LIBRARY_PATH=/nonexistent \
+    "$root/usr/bin/kestrel16a-settings-demo" --list-cards)
+status=$?
+loaded=$(sed -n 's/^driver: loaded from //p' <<<"$out")
+[ "$status" -eq 0 ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$root$driver_dir/HWLINK.dll")" ] &&
+    [ "$(grep -c '^Card [0-9]*: Kestrel-16A, ' <<<"$out")" -eq 2 ] ||
+    fail "kestrel16a-settings-demo --list-cards: status $status: $out"
+echo "on the command line: --version, and --list-cards without a driver and on the stand-in"
 
 # ---- Under X ----
 start_x_session 1280 1024 || fail "no X session"

@@ -220,8 +220,8 @@ TEST_F(DemoSomeDeadChannels, TheErrorLabelCountsTheChannelsWithoutAReading) {
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
 }
 
-// Without a card (none simulated, or no driver at all) Start says so once and starts
-// nothing.
+// Without a card (none simulated, or no driver at all) Start says so once, says which of
+// the two is missing, and starts nothing.
 TEST_F(DemoNoCard, StartSaysThereIsNoCardAndStartsNoRun) {
     OpenPopup("CalibrationHighlight");
     TMessageBoxRecorder Boxes;
@@ -229,7 +229,17 @@ TEST_F(DemoNoCard, StartSaysThereIsNoCardAndStartsNoRun) {
     MouseClick(WidgetOf(Form->ADButton), 10, 10);
     ASSERT_EQ(Boxes.Boxes.size(), 1u);
     EXPECT_EQ(Boxes.Boxes[0].Caption, "No card found");
-    EXPECT_EQ(Boxes.Boxes[0].Text.rfind("No Kestrel-16A card was found", 0), 0u) << Boxes.Boxes[0].Text;
+    const String& Text = Boxes.Boxes[0].Text;
+    EXPECT_EQ(Text.rfind("No Kestrel-16A card was found: ", 0), 0u) << Text;
+    // The scenario without a driver is the one that points the loader nowhere.
+    if (const char* Folder = std::getenv("LD_LIBRARY_PATH")) {
+        EXPECT_NE(Text.find(String(", loaded from ") + Folder + "/HWLINK.dll, reports none."), String::npos) << Text;
+    } else {
+        EXPECT_NE(Text.find("the driver library HWLINK.dll is not installed. The loader looked for it in "),
+                  String::npos)
+            << Text;
+        EXPECT_NE(Text.find("/usr/lib"), String::npos) << "the folders it looked in: " << Text;
+    }
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
     EXPECT_FALSE(TimerRuns()) << "no pass is coming, so no failure box follows";
 }
