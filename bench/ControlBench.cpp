@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QWidget>
 
 #include "bench/AllocationCount.h"
@@ -105,5 +106,35 @@ void BM_BareQtMoves(benchmark::State& State) {
                                 : "bare Qt: a widget resized and its 10 children moved, not shown");
 }
 BENCHMARK(BM_BareQtMoves)->Arg(0)->Arg(1);
+
+// What Qt itself allocates for one repaint of a rectangle of a shown widget that paints with
+// a painter: the floor under any control's repaint, the strip chart's included.
+class TBarePlot : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter P(this);
+        P.fillRect(rect(), Qt::white);
+        P.drawLine(0, 0, width(), height());
+    }
+};
+
+void BM_BareQtRepaint(benchmark::State& State) {
+    QWidget Window;
+    Window.setGeometry(40, 40, 460, 200);
+    auto* Plot = new TBarePlot();
+    Plot->setParent(&Window);
+    Plot->setGeometry(10, 10, 432, 181);
+    Window.show();
+    for (int I = 0; I < 200; ++I) QCoreApplication::processEvents();
+    long Counted = 0;
+    for (auto _ : State) {
+        const long Before = AllocationCount();
+        Plot->repaint(30, 10, 400, 160);
+        Counted += AllocationCount() - Before;
+    }
+    if (AllocationsCounted()) State.counters["allocations_per_repaint"] = double(Counted) / double(State.iterations());
+    State.SetLabel("bare Qt: repaint of a plot's rectangle with a painter");
+}
+BENCHMARK(BM_BareQtRepaint);
 
 }  // namespace
