@@ -1,7 +1,7 @@
 // Start to the first idle moment of our main window (created from its stored layout, shown
 // maximised, painted once) beside a bare Qt window with a menu bar and the same 300 x 186
 // photograph, measured side by side in one run on the offscreen platform. The budget for
-// the ratio is 1.25: the glow that the first paint must compute is most of the difference.
+// the ratio is 1.2: the glow that the first paint must compute is most of the difference.
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +101,7 @@ void BM_StartToFirstIdle(benchmark::State& State) {
     State.counters["main_form_ms"] = Ours / N * 1e3;
     State.counters["bare_qt_ms"] = Bare / N * 1e3;
     State.counters["ratio"] = Ours / Bare;
-    State.SetLabel("ratio = main form / bare Qt window; budget 1.25");
+    State.SetLabel("ratio = main form / bare Qt window; budget 1.2");
 }
 
 BENCHMARK(BM_StartToFirstIdle)

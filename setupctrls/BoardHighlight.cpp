@@ -130,17 +130,13 @@ bool TBoardHighlight::IsLinkedTo(const TBoardHighlight* Other) const {
 void TBoardHighlight::WalkHighlights(TWalkScope Scope, const std::function<void(TBoardHighlight*)>& Action) {
     TWinControl* P = Parent();
     if (!P || (Scope == wsBoardImageOnly && !ExactCast<TBoardImage>(P))) return;
-    std::vector<std::unique_ptr<TComponentWatch>> Highlights;
-    for (int I = 0; I < P->ControlCount(); ++I)
-        if (auto* H = ExactCast<TBoardHighlight>(P->Controls(I)))
-            Highlights.push_back(std::make_unique<TComponentWatch>(H));
     // The actions read this highlight (its title, its type): the walk ends if it dies. A
     // highlight on its way out (walking to hand over its entry) is whole until the walk ends.
     const bool Dying = IsDestroying();
     TComponentWatch Self(Dying ? nullptr : this);
-    for (const auto& Watch : Highlights) {
+    for (TControl* C : TLiveChildren(P)) {
         if (!Dying && !Self.Alive()) return;
-        if (Watch->Alive()) Action(static_cast<TBoardHighlight*>(Watch->Target()));
+        if (auto* H = ExactCast<TBoardHighlight>(C)) Action(H);
     }
 }
 

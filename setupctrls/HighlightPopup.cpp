@@ -121,7 +121,10 @@ void TBoardHighlight::ShowPopup() {
     Popup->SetCaption(FCaption);
     Popup->SetTag(int(FType));
     Popup->OnClose = [this](TObject* Sender, TCloseAction& Action) { PopupClose(Sender, Action); };
+    // Moving the panel in runs its handlers, which may free the popup or this highlight.
+    TComponentWatch Self(this), PopupWatch(Popup);
     Popup->Build(FRadioPanel, X, Y);
+    if (!Self.Alive() || !PopupWatch.Alive()) return;
     Popup->PreviousButton->OnClick = [this](TObject* Sender) { PreviousButtonClick(Sender); };
     Popup->NextButton->OnClick = [this](TObject* Sender) { NextButtonClick(Sender); };
     Popup->DoneButton->OnClick = [this](TObject* Sender) { DoneButtonClick(Sender); };

@@ -29,6 +29,8 @@ TPopupForm::TPopupForm(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
+    // Moving the panel in and placing the window run handlers, which may free this window.
+    TComponentWatch Self(this);
     int M = PlainMemoHeight;
     if (Panel) {
         M = Panel->MemoHeight();
@@ -36,8 +38,10 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
         OnDeactivate = Panel->OnDeactivate;
         SetClientWidth(Panel->Width());
         SetClientHeight(Panel->Height() + SpaceAboveMemo + SpaceBelowMemo + ButtonHeight + M + StatusHeight);
+        TComponentWatch PanelWatch(Panel);
         Panel->MoveInto(this);
-        FPanel = Panel;
+        if (!Self.Alive()) return;
+        if (PanelWatch.Alive()) FPanel = Panel;
     } else {
         SetBounds(Left(), Top(), PlainWidth, PlainHeight);
     }
@@ -52,6 +56,7 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     if (Y < 0) Y = 0;
     else if (Y + Height() > Screen->Height()) Y = Screen->Height() - Height();
     SetBounds(X, Y, Width(), Height());
+    if (!Self.Alive()) return;
 
     const int CW = ClientWidth(), CH = ClientHeight();
     PopupStatus = new TStatusBar(this);
@@ -90,7 +95,7 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     StatusMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
     StatusMemo->SetReadOnly(true);
     StatusMemo->SetScrollBars(ssVertical);
-    if (Panel) Panel->LinkMemo(StatusMemo);
+    if (FPanel) FPanel->LinkMemo(StatusMemo);
 }
 
 void TPopupForm::ShowFocused() {
@@ -113,7 +118,6 @@ void TPopupForm::WndProc(TMessage& Message) {
 void TPopupForm::WMActivate(TMessage& Message) {
     bool Active = Message.WParam != WA_INACTIVE;
     if (MasterHighlight) MasterHighlight->SetFill(Active);
-    if (const TNotifyEvent Handler = Active ? FOnActivate : FOnDeactivate) Handler(this);
     // Answered here: the default activation handling is not wanted for a popup.
     Message.Result = 0;
 }

@@ -43,10 +43,6 @@ public:
 
     void WndProc(TMessage& Message) override;
 
-protected:
-    TNotifyEvent FOnActivate;
-    TNotifyEvent FOnDeactivate;
-
 private:
     void WMActivate(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

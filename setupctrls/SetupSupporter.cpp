@@ -138,20 +138,15 @@ void TSetupSupporter::SetEnabled(bool Value) {
 
 void TSetupSupporter::TimerWndProc(TMessage& Message) {
     if (Message.Msg != WM_TIMER) return DefWindowProc(Message);
-    // A failing tick is reported and abandoned; the timer keeps its state.
+    // A failing tick is reported and abandoned; the timer keeps its state. The tick may
+    // have freed this supporter: the report touches nothing of it.
     try {
         TimerTick();
     } catch (const std::exception& E) {
-        ReportTickError(E);
+        Application->HandleException(E);
     } catch (...) {
-        ReportTickError(Exception("Unknown error"));
+        Application->HandleException(Exception("Unknown error"));
     }
-}
-
-void TSetupSupporter::ReportTickError(const std::exception& E) {
-    // The box is modal: the supporter may be freed while it is open.
-    TFlagScope Reporting(this, FReportingError);
-    Application->HandleException(E);
 }
 
 void TSetupSupporter::TimerTick() {
@@ -164,7 +159,9 @@ void TSetupSupporter::TimerTick() {
         if (Self.Alive() && HelpForm) HelpForm->BringToFront();
         return;
     }
-    if (FReportingError) return;
+    // While an error box of the program is open (this supporter's or any other), ticks run
+    // no pass: a pass that fails every time would queue a new error every 100 ms behind it.
+    if (Application && Application->ErrorBoxShowing()) return;
     CalibrationPass();
 }
 

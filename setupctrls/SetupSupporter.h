@@ -25,6 +25,13 @@ using TPCIEvent = std::function<String(TObject* Sender, int32_t CardIndex)>;
 // The reading of one calibration channel; a handler clears ItsAllBad for a working channel.
 using TCalibEvent = std::function<String(TObject* Sender, uint8_t Channel, bool& ItsAllBad)>;
 
+// What the supporter knows of one variable of a readout set: the control it held when last
+// read, watched. The address is only compared, never followed, once that control died.
+struct TCalibSeen {
+    const void* Held = nullptr;
+    TComponentWatch Live;
+};
+
 // One registered calibration readout set. The references name the application's variables,
 // not the controls: every use reads the variable again, so a control the application
 // later puts there is the one used.
@@ -33,13 +40,11 @@ struct TCalib {
     TButton** ADButton;
     TLabel** ErrorLabel;
     uint8_t ID;
-    // The controls the variables held when last read, which the supporter watches. When
-    // one of them dies the set goes out of service: nothing of it is read or used any more
-    // (the variables may have died with it), until Log registers the ID anew.
-    TListBox* SeenReadout = nullptr;
-    TButton* SeenButton = nullptr;
-    TLabel* SeenLabel = nullptr;
+    // A set goes out of service when a use finds a variable that still names a control that
+    // died since the last use: nothing of it is read or used any more (the variables may
+    // have died with it), until Log registers the ID anew.
     bool InService = true;
+    TCalibSeen SeenReadout, SeenButton, SeenLabel;
 };
 
 class TSetupSupporter : public TComponent {
@@ -99,8 +104,9 @@ public:
     // Registers a readout set, or finds the one with this ID (keeping the references it
     // was first given), gives its list Channels empty lines and tab stops every 50 dialog
     // units, and with ChangeButtons makes its button a "Start" button. A set with an empty
-    // variable is refused (EInvalidOperation) and not registered. A set out of service
-    // (one of its controls died) takes the references of this call.
+    // variable (the button's counts only with ChangeButtons) is refused (EInvalidOperation)
+    // and not registered. A set out of service (one of its controls died) takes the
+    // references of this call.
     void Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel);
     // Both take a Sender so that they can serve as the buttons' click handlers.
     void StartCalib(TObject* Sender);
@@ -115,21 +121,20 @@ public:
 
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
-protected:
-    // A watched calibration control died: its set goes out of service.
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     // The control that Variable of set C holds now, watched from now on; an empty variable
-    // is the application's error, reported as one.
+    // is the application's error, reported as one. None when the variable still names the
+    // control it held at the last use and that control has died: the set goes out of
+    // service, and the operation reports it once it has served the other sets.
     template <class T>
-    T* Use(TCalib& C, T** Variable, T*& Seen, const char* What);
+    T* Use(TCalib& C, T** Variable, TCalibSeen& Seen, const char* What);
+    // Raises the report of the sets that went out of service since the last one, if any.
+    void ReportOutOfService();
     void UpdateTimer();
     void SetEnabled(bool Value);
     void TimerWndProc(TMessage& Message);
     void TimerTick();
     void CalibrationPass();
-    void ReportTickError(const std::exception& E);
     void SetButtons(const TNotifyEvent& Handler, const String& Caption);
     bool FillCardList();
 
@@ -149,7 +154,6 @@ private:
     // A calibration run is active.
     bool FEnabled = false;
     std::unique_ptr<TMessageWindow> FWindowHandle;
-    // The error box of a failed tick is open: ticks meanwhile run no pass, or a pass that
-    // fails every time would stack a new box every 100 ms.
-    bool FReportingError = false;
+    // The sets that went out of service and are not reported yet.
+    String FOutOfService;
 };

@@ -23,44 +23,60 @@ void RefuseEmpty(const void* Held, uint8_t ID, const char* What) {
 }  // namespace
 
 template <class T>
-T* TSetupSupporter::Use(TCalib& C, T** Variable, T*& Seen, const char* What) {
+T* TSetupSupporter::Use(TCalib& C, T** Variable, TCalibSeen& Seen, const char* What) {
     T* Held = *Variable;
     RefuseEmpty(Held, C.ID, What);
-    if (Held != Seen) {
-        Seen = Held;
-        Held->FreeNotification(this);
+    if (Held != Seen.Held) {
+        Seen.Held = Held;
+        Seen.Live.Reset(Held);
+        if (Seen.Live.Alive()) return Held;
+    } else if (Seen.Live.Alive()) {
+        return Held;
     }
-    return Held;
+    // The variable still names a control that died: nothing of the set is used any more.
+    C.InService = false;
+    for (TCalibSeen* S : {&C.SeenReadout, &C.SeenButton, &C.SeenLabel}) *S = TCalibSeen();
+    if (!FOutOfService.empty()) FOutOfService += "\n";
+    FOutOfService += "The " + String(What) + " of calibration readout " + std::to_string(C.ID) +
+                     " was freed while its variable still named it; the readout is out of service until it is "
+                     "logged again";
+    return nullptr;
 }
 
-void TSetupSupporter::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    for (TCalib& C : Calib)
-        if (AComponent == C.SeenReadout || AComponent == C.SeenButton || AComponent == C.SeenLabel) {
-            C.InService = false;
-            C.SeenReadout = nullptr;
-            C.SeenButton = nullptr;
-            C.SeenLabel = nullptr;
-        }
+void TSetupSupporter::ReportOutOfService() {
+    if (FOutOfService.empty()) return;
+    const String Text = std::move(FOutOfService);
+    FOutOfService.clear();
+    throw EInvalidOperation(Text);
 }
 
 void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton, TLabel*& ErrorLabel) {
     auto It = std::find_if(Calib.begin(), Calib.end(), [ID](const TCalib& C) { return C.ID == ID; });
+    if (It != Calib.end() && It->InService) {
+        // A set whose control died while its variable still names it takes this call's
+        // references, as one already out of service does; logging it anew is the mend, so
+        // nothing is reported.
+        for (auto [Seen, Held] : {std::pair<TCalibSeen*, const void*>{&It->SeenReadout, *It->Readout},
+                                  {&It->SeenButton, *It->ADButton},
+                                  {&It->SeenLabel, *It->ErrorLabel}})
+            if (Held && Held == Seen->Held && !Seen->Live.Alive()) It->InService = false;
+    }
     if (It == Calib.end() || !It->InService) {
         // Checked before it is kept: a refused set leaves no reference to the caller's
-        // variables behind, which may be gone by the next pass.
+        // variables behind, which may be gone by the next pass. With ChangeButtons off the
+        // button is never used, so it may be missing.
         RefuseEmpty(ReadoutList, ID, "list box");
-        RefuseEmpty(ADButton, ID, "A/D button");
+        if (FChangeButtons) RefuseEmpty(ADButton, ID, "A/D button");
         RefuseEmpty(ErrorLabel, ID, "error label");
-        if (It == Calib.end()) It = Calib.insert(Calib.end(), TCalib{&ReadoutList, &ADButton, &ErrorLabel, ID});
-        else *It = TCalib{&ReadoutList, &ADButton, &ErrorLabel, ID};
+        TCalib Fresh{&ReadoutList, &ADButton, &ErrorLabel, ID, true, {}, {}, {}};
+        if (It == Calib.end()) It = Calib.insert(Calib.end(), std::move(Fresh));
+        else *It = std::move(Fresh);
     }
-    const size_t Index = size_t(It - Calib.begin());
-    TCalib& C = Calib[Index];
+    TCalib& C = *It;
     TListBox* List = Use(C, C.Readout, C.SeenReadout, "list box");
-    TButton* Button = FChangeButtons ? Use(C, C.ADButton, C.SeenButton, "A/D button") : nullptr;
-    Use(C, C.ErrorLabel, C.SeenLabel, "error label");
+    TButton* Button = FChangeButtons && List ? Use(C, C.ADButton, C.SeenButton, "A/D button") : nullptr;
+    TLabel* Label = C.InService ? Use(C, C.ErrorLabel, C.SeenLabel, "error label") : nullptr;
+    if (!Label) return ReportOutOfService();
     TStringList Lines;
     for (int Channel = 0; Channel < FChannels; ++Channel) Lines.Add("");
     List->SetItems(Lines);
@@ -76,7 +92,8 @@ void TSetupSupporter::SetButtons(const TNotifyEvent& Handler, const String& Capt
     // Every button is checked first, so that a missing one leaves all of them as they were.
     std::vector<TButton*> Buttons;
     for (TCalib& C : Calib)
-        if (C.InService) Buttons.push_back(Use(C, C.ADButton, C.SeenButton, "A/D button"));
+        if (C.InService)
+            if (TButton* Button = Use(C, C.ADButton, C.SeenButton, "A/D button")) Buttons.push_back(Button);
     // Nothing here runs a handler: a caption and a click event change no layout.
     for (TButton* Button : Buttons) {
         Button->OnClick = Handler;
@@ -87,6 +104,7 @@ void TSetupSupporter::SetButtons(const TNotifyEvent& Handler, const String& Capt
 void TSetupSupporter::StartCalib(TObject*) {
     SetButtons(OnStopButtonClick, "Stop");
     SetEnabled(true);
+    ReportOutOfService();
 }
 
 void TSetupSupporter::StopCalib(TObject*) {
@@ -98,20 +116,24 @@ void TSetupSupporter::StopCalib(TObject*) {
         throw;
     }
     SetEnabled(false);
+    ReportOutOfService();
 }
 
 void TSetupSupporter::ShowError() {
     // Showing a label realigns its window, which runs handlers.
     TComponentWatch Self(this);
     for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
-        if (Calib[I].InService) Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")->Show();
+        if (Calib[I].InService)
+            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")) Label->Show();
+    if (Self.Alive()) ReportOutOfService();
 }
 
 void TSetupSupporter::WriteChannel(uint8_t Channel, const String& Value) {
     for (TCalib& C : Calib)
         if (C.InService)
-            Use(C, C.Readout, C.SeenReadout, "list box")
-                ->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
+            if (TListBox* List = Use(C, C.Readout, C.SeenReadout, "list box"))
+                List->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
+    ReportOutOfService();
 }
 
 void TSetupSupporter::CalibrationPass() {
@@ -129,8 +151,10 @@ void TSetupSupporter::CalibrationPass() {
         return;
     }
     for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
-        if (Calib[I].InService) Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")->Hide();
+        if (Calib[I].InService)
+            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")) Label->Hide();
     if (!Self.Alive()) return;
+    ReportOutOfService();
     bool ItsAllBad = true;
     const TCalibEvent Reading = OnGetCalibString;
     for (int Channel = 0; Channel < FChannels; ++Channel) {

@@ -99,6 +99,8 @@ public:
     // is open is shown when that box closes; one that is showing or waiting already is not
     // shown again meanwhile.
     void HandleException(const std::exception& E);
+    // An error box of HandleException is open now.
+    bool ErrorBoxShowing() const { return !FErrorsToShow.empty(); }
     // A modal message box; returns the chosen button (IDOK, IDRETRY, ...).
     int MessageBox(const String& Text, const String& Caption, unsigned Flags);
     // Tests replace this so that no box ever blocks; empty means a real box.

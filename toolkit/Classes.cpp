@@ -38,26 +38,62 @@ TComponent::~TComponent() {
     if (FOwner) FOwner->RemoveComponent(this);
 }
 
+void TComponentWatch::Link(TComponent* Target) noexcept {
+    if (!Target || Target->IsDestroying()) return;
+    FTarget = Target;
+    FPrev = nullptr;
+    FNext = Target->FWatches;
+    if (FNext) FNext->FPrev = this;
+    Target->FWatches = this;
+}
+
+void TComponentWatch::Unlink() noexcept {
+    if (!FTarget) return;
+    if (FPrev) FPrev->FNext = FNext;
+    else FTarget->FWatches = FNext;
+    if (FNext) FNext->FPrev = FPrev;
+    FTarget = nullptr;
+    FPrev = FNext = nullptr;
+}
+
+// Tells AComponent of the death of the target it asked to hear of, through Notification.
+class TComponent::TNotifyLink : public TComponentWatch {
+public:
+    TNotifyLink(TComponent* Target, TComponent* Watcher) : TComponentWatch(Target), FWatcher(Watcher) {}
+
+protected:
+    void TargetDied(TComponent* Dead) override {
+        // The link has done its work: the watcher drops it before it hears, so that its
+        // Notification finds itself no longer linked, whatever it does then.
+        TComponent* Watcher = FWatcher;
+        auto& Links = Watcher->FNotifyLinks;
+        for (auto It = Links.begin(); It != Links.end(); ++It)
+            if (It->get() == this) {
+                std::unique_ptr<TNotifyLink> Self = std::move(*It);
+                Links.erase(It);
+                break;
+            }
+        Watcher->Notification(Dead, opRemove);
+    }
+
+private:
+    TComponent* FWatcher;
+};
+
 void TComponent::SetDestroying() {
     if (FComponentState & csDestroying) return;
     FComponentState |= csDestroying;
-    SendFreeNotifications();
+    // Whom this component asked to hear of need not tell it any more.
+    FNotifyLinks.clear();
+    ClearWatches();
 }
 
-void TComponent::SendFreeNotifications() {
-    // Whom this component watched need not tell it any more.
-    for (TComponent* Watched : FFreeWatched)
-        Watched->FFreeNotifies.erase(std::remove(Watched->FFreeNotifies.begin(), Watched->FFreeNotifies.end(), this),
-                                     Watched->FFreeNotifies.end());
-    FFreeWatched.clear();
-    // A notification may ask for or drop others (even delete components that watch this
-    // one), so take one at a time from the live list.
-    while (!FFreeNotifies.empty()) {
-        TComponent* Watcher = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
-        Watcher->FFreeWatched.erase(std::remove(Watcher->FFreeWatched.begin(), Watcher->FFreeWatched.end(), this),
-                                    Watcher->FFreeWatched.end());
-        Watcher->Notification(this, opRemove);
+void TComponent::ClearWatches() {
+    // A watch's reaction may end other watches of this component, or itself: take one at a
+    // time from the head of the live list. No new one comes, as this component is going.
+    while (TComponentWatch* W = FWatches) {
+        W->Unlink();
+        W->TargetDied(this);
     }
 }
 
@@ -65,16 +101,16 @@ void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
     // A component that is already going tells no one any more, nor is told.
     if (IsDestroying() || AComponent->IsDestroying()) return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
-    FFreeNotifies.push_back(AComponent);
-    AComponent->FFreeWatched.push_back(this);
+    for (const auto& L : AComponent->FNotifyLinks)
+        if (L->Target() == this) return;
+    AComponent->FNotifyLinks.push_back(std::make_unique<TNotifyLink>(this, AComponent));
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     if (!AComponent) return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-    AComponent->FFreeWatched.erase(std::remove(AComponent->FFreeWatched.begin(), AComponent->FFreeWatched.end(), this),
-                                   AComponent->FFreeWatched.end());
+    auto& Links = AComponent->FNotifyLinks;
+    Links.erase(std::remove_if(Links.begin(), Links.end(), [this](const auto& L) { return L->Target() == this; }),
+                Links.end());
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

@@ -2,7 +2,10 @@
 // TObject, TComponent (the owner tree) and TStringList.
 
 #include <any>
+#include <cstddef>
+#include <typeinfo>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 class TReader;
 struct TLayoutProperty;
+class TComponent;
 
 class TObject {
 public:
@@ -19,19 +23,97 @@ public:
     virtual String ClassName() const { return "TObject"; }
 };
 
-// Obj as a T when its class is exactly T, else none: an object of a class derived from T
-// answers ClassName() with its own name and does not pass. For "is a kind of", use
-// dynamic_cast.
+// Obj as a T when its class is exactly T, else none: an object of a class derived from T does
+// not pass, whatever name it answers. For "is a kind of", use dynamic_cast.
 template <class T>
 T* ExactCast(TObject* Obj) {
-    auto* P = dynamic_cast<T*>(Obj);
-    return P && P->ClassName() == P->T::ClassName() ? P : nullptr;
+    return Obj && typeid(*Obj) == typeid(T) ? static_cast<T*>(Obj) : nullptr;
 }
 
 template <class T>
 const T* ExactCast(const TObject* Obj) {
     return ExactCast<T>(const_cast<TObject*>(Obj));
 }
+
+// Tells whether a component still lives: for code that calls out (a handler, a message
+// loop) and then works on again with what it called out from. It is a link in the target's
+// own list, put in and taken out in constant time, with no allocation: the target clears
+// every link when it starts to die. A component that is already being destroyed takes no
+// link, so a watch of it is dead from the start. A copy watches the same target; a watch
+// moved from watches nothing.
+class TComponentWatch {
+public:
+    TComponentWatch() noexcept = default;
+    explicit TComponentWatch(TComponent* Target) noexcept { Link(Target); }
+    TComponentWatch(const TComponentWatch& Other) noexcept { Link(Other.FTarget); }
+    TComponentWatch(TComponentWatch&& Other) noexcept {
+        Link(Other.FTarget);
+        Other.Unlink();
+    }
+    TComponentWatch& operator=(const TComponentWatch& Other) noexcept {
+        Reset(Other.FTarget);
+        return *this;
+    }
+    TComponentWatch& operator=(TComponentWatch&& Other) noexcept {
+        if (&Other != this) {
+            Reset(Other.FTarget);
+            Other.Unlink();
+        }
+        return *this;
+    }
+    virtual ~TComponentWatch() { Unlink(); }
+
+    bool Alive() const { return FTarget != nullptr; }
+    TComponent* Target() const { return FTarget; }
+    // Watches Target instead (nothing for none); the same target changes nothing.
+    void Reset(TComponent* Target = nullptr) noexcept {
+        if (Target == FTarget) return;
+        Unlink();
+        Link(Target);
+    }
+
+protected:
+    // The target has started to die and this watch has just been taken out of its list.
+    // An override may do anything, even end this watch or others of the same target.
+    virtual void TargetDied(TComponent* Dead) { (void)Dead; }
+
+private:
+    friend class TComponent;
+    void Link(TComponent* Target) noexcept;
+    void Unlink() noexcept;
+
+    TComponent* FTarget = nullptr;
+    TComponentWatch* FPrev = nullptr;
+    TComponentWatch* FNext = nullptr;
+};
+
+// The components of a list as they are now, each watched, for a walk that calls out and
+// may free any of them: an entry that died reads as none. Up to InlineCount entries take no
+// allocation.
+template <class T, size_t InlineCount = 16>
+class TWatchedList {
+public:
+    template <class Range>
+    explicit TWatchedList(const Range& Items) {
+        FCount = size_t(std::size(Items));
+        if (FCount > InlineCount) FMore = std::make_unique<TComponentWatch[]>(FCount);
+        TComponentWatch* W = Watches();
+        for (T* Item : Items) (W++)->Reset(Item);
+    }
+    TWatchedList(const TWatchedList&) = delete;
+    TWatchedList& operator=(const TWatchedList&) = delete;
+
+    int Count() const { return int(FCount); }
+    // Entry Index as it was taken, or none once it died.
+    T* operator[](int Index) const { return static_cast<T*>(Watches()[Index].Target()); }
+
+private:
+    TComponentWatch* Watches() const { return FMore ? FMore.get() : FInline; }
+
+    mutable TComponentWatch FInline[InlineCount];
+    std::unique_ptr<TComponentWatch[]> FMore;
+    size_t FCount = 0;
+};
 
 enum TComponentStateFlag : unsigned { csLoading = 1, csDesigning = 2, csDestroying = 4 };
 using TComponentState = unsigned;
@@ -40,8 +122,9 @@ enum TOperation { opInsert, opRemove };
 // A component lives in its owner's tree: the owner deletes what it owns, and a component
 // that dies first leaves its owner's list, so either order of deletion is safe.
 //
-// A reference that does not own its target asks to be told when the target dies (free
-// notification) and clears itself in Notification, so no pointer outlives its target.
+// A reference that does not own its target watches it (TComponentWatch, TComponentRef), so
+// no pointer outlives its target. The classic free notification is kept for classes that
+// want a Notification call instead; it is a watch too.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -95,6 +178,8 @@ public:
     // Either side may die first; the other forgets it.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // The notification a component receives from FreeNotification: toolkit use.
+    class TNotifyLink;
 
 protected:
     // AComponent is going (opRemove) or has come (opInsert). A class that holds a
@@ -106,38 +191,18 @@ protected:
     void SetDestroying();
 
 private:
-    void SendFreeNotifications();
+    friend class TComponentWatch;
+    void ClearWatches();
 
     TComponent* FOwner = nullptr;
     String FName;
     std::vector<TComponent*> FComponents;
     TComponentState FComponentState = 0;
     int FTag = 0;
-    // Those to tell when this component dies, and those this component asked to be told of.
-    std::vector<TComponent*> FFreeNotifies;
-    std::vector<TComponent*> FFreeWatched;
-};
-
-// Tells whether a component still lives: for code that calls out (a handler, a message
-// loop) and then works on again with what it called out from. A component that is already
-// being destroyed tells no one when it is gone, so it counts as dead from the start.
-class TComponentWatch : public TComponent {
-public:
-    explicit TComponentWatch(TComponent* Target)
-        : TComponent(nullptr), FTarget(Target && !Target->IsDestroying() ? Target : nullptr) {
-        if (FTarget) FTarget->FreeNotification(this);
-    }
-    ~TComponentWatch() override { SetDestroying(); }
-    bool Alive() const { return FTarget != nullptr; }
-    TComponent* Target() const { return FTarget; }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        if (Operation == opRemove && AComponent == FTarget) FTarget = nullptr;
-    }
-
-private:
-    TComponent* FTarget;
+    // The watches of this component, most recent first.
+    TComponentWatch* FWatches = nullptr;
+    // The links of FreeNotification that tell this component of others' deaths; it owns them.
+    std::vector<std::unique_ptr<TNotifyLink>> FNotifyLinks;
 };
 
 // Sets Flag, a member of Owner, for the length of a scope that calls out, and puts back what
@@ -162,18 +227,28 @@ private:
     bool FSaved;
 };
 
-// A reference that does not own its target: it asks to be told when the target dies, and
-// then clears itself and runs OnCleared (when given). It reads as a T* and takes one by
+// A reference that does not own its target: it watches the target, and when the target
+// dies clears itself and runs OnCleared (when given). It reads as a T* and takes one by
 // assignment, so a public field of this type is used as the plain pointer it replaces.
 template <class T>
-class TComponentRef {
+class TComponentRef : private TComponentWatch {
 public:
     TComponentRef() = default;
     explicit TComponentRef(std::function<void()> OnCleared) : FOnCleared(std::move(OnCleared)) {}
     TComponentRef(const TComponentRef&) = delete;
     TComponentRef& operator=(const TComponentRef&) = delete;
-    TComponentRef(TComponentRef&&) noexcept = default;
-    TComponentRef& operator=(TComponentRef&&) noexcept = default;
+    TComponentRef(TComponentRef&& Other) noexcept
+        : TComponentWatch(std::move(Other)), FOnCleared(std::move(Other.FOnCleared)), FValue(Other.FValue) {
+        Other.FValue = nullptr;
+    }
+    TComponentRef& operator=(TComponentRef&& Other) noexcept {
+        if (&Other == this) return *this;
+        TComponentWatch::operator=(std::move(Other));
+        FOnCleared = std::move(Other.FOnCleared);
+        FValue = Alive() ? Other.FValue : nullptr;
+        Other.FValue = nullptr;
+        return *this;
+    }
 
     TComponentRef& operator=(T* Value) {
         Set(Value);
@@ -182,44 +257,26 @@ public:
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
     // Reading needs no complete T, so a header that only names the class can read it.
-    T* Get() const { return FWatch ? FWatch->Target() : nullptr; }
+    T* Get() const { return FValue; }
 
     // Replaces the target; nothing happens when it is the same. A component that is already
     // being destroyed is not taken: it could not say when it has gone.
     void Set(T* Value) {
-        if (Value == Get()) return;
-        FWatch.reset();
-        if (Value && !static_cast<TComponent*>(Value)->IsDestroying())
-            FWatch = std::make_unique<TWatch>(Value, Value, FOnCleared);
+        if (Value == FValue) return;
+        Reset(Value);
+        FValue = Alive() ? Value : nullptr;
     }
 
 private:
-    class TWatch : public TComponent {
-    public:
-        TWatch(T* Target, TComponent* AsComponent, const std::function<void()>& OnCleared)
-            : TComponent(nullptr), FTarget(Target), FAsComponent(AsComponent), FOnCleared(OnCleared) {
-            FAsComponent->FreeNotification(this);
-        }
-        ~TWatch() override { SetDestroying(); }
-        T* Target() const { return FTarget; }
-
-    protected:
-        void Notification(TComponent* AComponent, TOperation Operation) override {
-            if (Operation != opRemove || AComponent != FAsComponent) return;
-            FTarget = nullptr;
-            FAsComponent = nullptr;
-            // A copy: the call may assign the reference anew, which ends this watch.
+    void TargetDied(TComponent*) override {
+        FValue = nullptr;
+        // A copy: the call may assign the reference anew, or end its owner.
+        if (FOnCleared)
             if (const std::function<void()> Cleared = FOnCleared) Cleared();
-        }
-
-    private:
-        T* FTarget;
-        TComponent* FAsComponent;
-        std::function<void()> FOnCleared;
-    };
+    }
 
     std::function<void()> FOnCleared;
-    std::unique_ptr<TWatch> FWatch;
+    T* FValue = nullptr;
 };
 
 bool IsValidIdent(const String& S);

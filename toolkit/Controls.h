@@ -333,6 +333,50 @@ protected:
 
     friend class TControlWidget;
     friend class TControl;
+    friend class TLiveChildren;
+};
+
+// The children of a windowed control as they are now, for a walk that calls out: placing or
+// painting a child runs handlers, which may add, free or move children, or free the parent.
+// A walk yields, in the order taken, only the children that still live and still stand in
+// the parent, and ends once the parent has died. It may be walked more than once; up to
+// sixteen children take no allocation.
+class TLiveChildren {
+public:
+    explicit TLiveChildren(TWinControl* Parent) : FParent(Parent), FChildren(Parent->FControls) {}
+    bool ParentAlive() const { return FParent.Alive(); }
+
+    class TIterator {
+    public:
+        TIterator(const TLiveChildren* Walk, int Index) : FWalk(Walk), FIndex(Index) { Skip(); }
+        TControl* operator*() const { return FWalk->FChildren[FIndex]; }
+        TIterator& operator++() {
+            ++FIndex;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const TIterator& Other) const { return FIndex != Other.FIndex; }
+
+    private:
+        void Skip() {
+            const int End = FWalk->FChildren.Count();
+            if (!FWalk->ParentAlive()) FIndex = End;
+            while (FIndex < End && !FWalk->Stands(FIndex)) ++FIndex;
+        }
+        const TLiveChildren* FWalk;
+        int FIndex;
+    };
+    TIterator begin() const { return TIterator(this, 0); }
+    TIterator end() const { return TIterator(this, FChildren.Count()); }
+    // Whether the child at Index of the walk still lives and stands in the parent.
+    bool Stands(int Index) const {
+        TControl* C = FChildren[Index];
+        return C && C->Parent() == FParent.Target();
+    }
+
+private:
+    TComponentWatch FParent;
+    TWatchedList<TControl> FChildren;
 };
 
 class TGraphicControl : public TControl {

@@ -21,23 +21,21 @@ bool Contains(const std::vector<TWinControl*>& List, const TWinControl* C) {
 }  // namespace
 
 void TForm::ControlFocused(TWinControl* Control) {
-    TWinControl* Old = FEntered ? static_cast<TWinControl*>(FEntered->Target()) : nullptr;
+    TWinControl* Old = static_cast<TWinControl*>(FEntered.Target());
     if (Old == Control) return;
     const std::vector<TWinControl*> Left = Chain(Old, this), Entered = Chain(Control, this);
-    FEntered = std::make_unique<TComponentWatch>(Control);
-    // Every handler may free controls of either chain: each is watched before any runs.
-    std::vector<std::pair<TWinControl*, std::unique_ptr<TComponentWatch>>> Exits, Enters;
+    FEntered.Reset(Control);
+    std::vector<TWinControl*> Exits, Enters;
     for (TWinControl* C : Left)
-        if (!Contains(Entered, C)) Exits.emplace_back(C, std::make_unique<TComponentWatch>(C));
+        if (!Contains(Entered, C)) Exits.push_back(C);
     for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
-        if (!Contains(Left, *It)) Enters.emplace_back(*It, std::make_unique<TComponentWatch>(*It));
+        if (!Contains(Left, *It)) Enters.push_back(*It);
+    // Every handler may free controls of either chain: each is watched before any runs.
+    const TWatchedList<TWinControl> ExitWatch(Exits), EnterWatch(Enters);
     TComponentWatch Self(this);
-    for (auto& [C, Watch] : Exits) {
-        if (!Self.Alive()) return;
-        if (Watch->Alive()) C->Perform(CM_EXIT, 0, 0);
-    }
-    for (auto& [C, Watch] : Enters) {
-        if (!Self.Alive()) return;
-        if (Watch->Alive()) C->Perform(CM_ENTER, 0, 0);
-    }
+    for (const TWatchedList<TWinControl>* List : {&ExitWatch, &EnterWatch})
+        for (int I = 0; I < List->Count(); ++I) {
+            if (!Self.Alive()) return;
+            if (TWinControl* C = (*List)[I]) C->Perform(List == &ExitWatch ? CM_EXIT : CM_ENTER, 0, 0);
+        }
 }

@@ -156,7 +156,7 @@ private:
     bool FPlaced = false;
     bool FSyncing = false;
     // The control that last took the keyboard in this form, watched as it may die.
-    std::unique_ptr<TComponentWatch> FEntered;
+    TComponentWatch FEntered;
     // Published handlers by name.
     std::map<String, std::any> FHandlers;
     [[noreturn]] void FailBinding(const String& Name) const;

@@ -67,21 +67,24 @@ TBitmap::TBitmap(const TBitmap& Other)
 int TBitmap::PixelWidth() const { return FImage->width(); }
 int TBitmap::PixelHeight() const { return FImage->height(); }
 
-void TBitmap::Allocate(const TPixelMap& Pixels) {
-    FCanvas.EndDrawing();
-    FPixels = Pixels;
-    const TRect P = PixelsCovered(Pixels, Bounds(0, 0, FWidth, FHeight));
-    if (FWidth <= 0 || FHeight <= 0 || P.Width() <= 0 || P.Height() <= 0) {
-        *FImage = QImage();
-    } else {
-        QImage New(P.Width(), P.Height(), QImage::Format_RGB32);
+void TBitmap::Allocate(int W, int H, const TPixelMap& Pixels) {
+    // The pixels come first: an allocation that fails leaves the bitmap as it was, its size
+    // still that of its pixels.
+    const TRect P = PixelsCovered(Pixels, Bounds(0, 0, W, H));
+    QImage New;
+    if (W > 0 && H > 0 && P.Width() > 0 && P.Height() > 0) {
+        New = QImage(P.Width(), P.Height(), QImage::Format_RGB32);
         if (New.isNull())
             throw EOutOfResources("Not enough memory for a bitmap of " + std::to_string(P.Width()) + " x " +
                                   std::to_string(P.Height()));
         New.fill(Qt::white);
         New.setDevicePixelRatio(Pixels.Scale);
-        *FImage = std::move(New);
     }
+    FCanvas.EndDrawing();
+    FWidth = W;
+    FHeight = H;
+    FPixels = Pixels;
+    *FImage = std::move(New);
     FCanvas.Bind(FImage.get(), {0, 0}, Bounds(0, 0, FWidth, FHeight), FPixels);
 }
 
@@ -89,28 +92,25 @@ void TBitmap::SetSize(int W, int H) {
     W = std::max(0, W);
     H = std::max(0, H);
     if (W == FWidth && H == FHeight) return;
-    FWidth = W;
-    FHeight = H;
-    Allocate({FPixels.Scale});
+    Allocate(W, H, {FPixels.Scale});
     Changed();
 }
 
 void TBitmap::SetPixelRatio(double Value) {
     if (!(Value > 0) || Value == FPixels.Scale) return;
-    Allocate({Value});
+    Allocate(FWidth, FHeight, {Value});
     Changed();
 }
 
 void TBitmap::CopyFrom(const TCanvas& Source, const TRect& R) {
-    FWidth = std::max(0, R.Width());
-    FHeight = std::max(0, R.Height());
     // Where R's corner lies on Source's pixels, less the whole pixels: the bitmap then
     // covers exactly the pixels that R covers there.
     const TPixelMap Map = Source.PixelMap();
     const TPoint O = Source.Origin();
     const TRect P = Source.PixelRect(R);
     const double S = Map.Scale;
-    Allocate({S, Map.DX + (O.X + R.Left) * S - P.Left, Map.DY + (O.Y + R.Top) * S - P.Top});
+    Allocate(std::max(0, R.Width()), std::max(0, R.Height()),
+             {S, Map.DX + (O.X + R.Left) * S - P.Left, Map.DY + (O.Y + R.Top) * S - P.Top});
     FCanvas.CopyRect(Bounds(0, 0, FWidth, FHeight), Source, R);
     FCanvas.EndDrawing();
     Changed();

@@ -208,7 +208,7 @@ public:
     const TNativeImage& Image() const;
 
 private:
-    void Allocate(const TPixelMap& Pixels);
+    void Allocate(int W, int H, const TPixelMap& Pixels);
 
     std::unique_ptr<TNativeImage> FImage;
     int FWidth = 0;

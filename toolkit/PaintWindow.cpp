@@ -83,13 +83,10 @@ void TWinControl::PaintLayers(const TPaintTarget& Target, const TRect& Clip, con
         if (!Binding.Alive.Alive()) return;
     }
     // The list may change under us (a child that raises itself while painting, or one whose
-    // paint runs handlers), so walk a copy and check each child is still ours.
-    TComponentWatch Self(this);
-    std::vector<TControl*> Children = FControls;
-    for (TControl* C : Children) {
-        if (!Self.Alive()) return;
+    // paint runs handlers).
+    for (TControl* C : TLiveChildren(this)) {
         if (C == Stop) break;
-        if (IndexOfControl(C) < 0 || dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
+        if (dynamic_cast<TWinControl*>(C) || !C->Visible()) continue;
         TRect B = C->BoundsRect();
         TRect Area = Rect(std::max(B.Left, Clip.Left), std::max(B.Top, Clip.Top), std::min(B.Right, Clip.Right),
                           std::min(B.Bottom, Clip.Bottom));

@@ -221,14 +221,11 @@ void TWinControl::PaintBackground(TCanvas& Canvas) {
 void TWinControl::ClientResized() {
     if (FAligning) return;
     const int W = ClientWidth(), H = ClientHeight();
-    // Placing a child runs its handlers, which may add or free children, or free this
-    // control: the walk goes over a copy of the list, and only over children still in it
-    // (a child that died has left it).
-    TComponentWatch Self(this);
-    const std::vector<TControl*> Children = FControls;
+    // Placing a child runs its handlers, which may add, free or move children, or free this
+    // control.
+    const TLiveChildren Children(this);
     for (TControl* C : Children) {
-        if (!Self.Alive()) return;
-        if (IndexOfControl(C) < 0 || C->Align() != alNone) continue;
+        if (C->Align() != alNone) continue;
         TControl::TAnchorRef& Ref = C->AnchorRef();
         if (Ref.ParentWidth < 0) {
             Ref = {C->BoundsRect(), W, H};
@@ -243,11 +240,13 @@ void TWinControl::ClientResized() {
             if ((A & akTop) && (A & akBottom)) Ht += DH;
             else if (A & akBottom) T += DH;
             else if (!(A & akTop)) T += DH / 2;
+            TComponentWatch Child(C);
             C->SetBoundsFromParent(L, T, Wd, Ht);
+            if (!Child.Alive() || C->Parent() != this) continue;
         }
-        if (Self.Alive() && IndexOfControl(C) >= 0) C->ParentResized();
+        C->ParentResized();
     }
-    if (Self.Alive()) AlignControls();
+    if (Children.ParentAlive()) AlignControls();
 }
 
 void TWinControl::AlignControls() {
@@ -256,12 +255,12 @@ void TWinControl::AlignControls() {
     // control, or throw: a snapshot is walked, and the flag goes back whatever happens.
     TFlagScope Aligning(this, FAligning);
     TRect Free = AlignArea();
-    const std::vector<TControl*> Children = FControls;
+    const TLiveChildren Children(this);
     for (TAlign Which : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* C : Children) {
-            if (!Aligning.Alive()) return;
-            // A child that died has left the list; one that left takes no more room here.
-            if (IndexOfControl(C) < 0 || C->Align() != Which || !C->Visible()) continue;
+            // A child that died or left takes no more room here.
+            if (C->Align() != Which || !C->Visible()) continue;
+            TComponentWatch Child(C);
             switch (Which) {
                 case alTop: C->SetBoundsFromParent(Free.Left, Free.Top, Free.Width(), C->Height()); break;
                 case alBottom:
@@ -273,7 +272,8 @@ void TWinControl::AlignControls() {
                     break;
                 default: C->SetBoundsFromParent(Free.Left, Free.Top, Free.Width(), Free.Height()); break;
             }
-            if (!Aligning.Alive() || IndexOfControl(C) < 0) continue;
+            if (!Aligning.Alive()) return;
+            if (!Child.Alive() || C->Parent() != this) continue;
             switch (Which) {
                 case alTop: Free.Top += C->Height(); break;
                 case alBottom: Free.Bottom -= C->Height(); break;

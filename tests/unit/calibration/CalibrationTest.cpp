@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "setupctrls/SetupSupporter.h"
 #include "tests/unit/common/TestSupport.h"
@@ -252,6 +253,23 @@ TEST_F(Calibration, APassThatFailsReportsOnceWhileItsBoxIsOpen) {
     EXPECT_EQ(Calls, 2) << "passes go on once the box is closed";
 }
 
+// A handler may free the supporter whose tick runs it and then throw: the error is reported
+// once, and the tick touches nothing of the supporter on its way out.
+TEST_F(Calibration, AHandlerThatFreesTheSupporterAndThrowsIsReportedOnce) {
+    Sup->OnGetCalibString = [this](TObject*, uint8_t, bool&) -> String {
+        delete std::exchange(Sup, nullptr);
+        throw Exception("the card went away with its page");
+    };
+    Register();
+    Sup->StartCalib(nullptr);
+    TMessageWindow* Window = Sup->WindowHandle();
+    TMessageBoxRecorder Boxes;
+    Window->Perform(WM_TIMER, 1, 0);
+    EXPECT_EQ(Sup, nullptr);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "the card went away with its page");
+}
+
 TEST_F(Calibration, AListShorterThanTheChannelsIsReportedAsAnError) {
     Register();
     Readout->SetItems(TStringList());
@@ -331,18 +349,20 @@ TEST_F(Calibration, ARefusedSetLeavesNothingForTheNextPass) {
     EXPECT_EQ(Readout->Items(7), "Channel 7\treading 7") << "the registered set is written as before";
 }
 
-// A registered control that dies takes its set out of service: nothing of the set is used
-// again (its variables may have died with it), and no pass reports it.
+// A registered control that dies while its variable still names it takes its set out of
+// service: nothing of the set is used again (its variables may have died with it). The use
+// that finds it says so once, through the standard error box; the other sets go on.
 enum class TFreed { List, Button, Label };
 
 struct TFreedControl {
     const char* Name;
     TFreed Which;
+    const char* What;
 };
 
 class FreedControl : public Calibration, public ::testing::WithParamInterface<TFreedControl> {};
 
-TEST_P(FreedControl, TakesItsSetOutOfService) {
+TEST_P(FreedControl, StillNamedTakesItsSetOutOfServiceReportedOnce) {
     TListBox* OtherList = new TListBox(&Form);
     TButton* OtherButton = new TButton(&Form);
     TLabel* OtherLabel = new TLabel(&Form);
@@ -350,6 +370,7 @@ TEST_P(FreedControl, TakesItsSetOutOfService) {
     Register(1);
     Sup->Log(2, OtherList, OtherButton, OtherLabel);
     Sup->StartCalib(nullptr);
+    Tick();
     // The application frees a control and forgets to empty its variable.
     switch (GetParam().Which) {
         case TFreed::List: delete Readout; break;
@@ -357,21 +378,112 @@ TEST_P(FreedControl, TakesItsSetOutOfService) {
         case TFreed::Label: delete ErrorLabel; break;
     }
     TMessageBoxRecorder Boxes;
-    Tick();
-    Tick();
-    EXPECT_TRUE(Boxes.Boxes.empty()) << "a set out of service is no error at every pass";
+    for (int I = 0; I < 3; ++I) Tick();
+    // Stop as a click handler runs it: an error goes to the application's error box.
+    const auto Stop = [&] {
+        try {
+            Sup->StopCalib(nullptr);
+        } catch (const std::exception& E) {
+            Application->HandleException(E);
+        }
+    };
+    Stop();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u) << "reported once, not at every pass";
+    EXPECT_EQ(Boxes.Boxes[0].Text, "The " + String(GetParam().What) +
+                                       " of calibration readout 1 was freed while its variable still named it; the "
+                                       "readout is out of service until it is logged again");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONERROR)) << "the standard error box";
     EXPECT_EQ(OtherList->Items(3), "Channel 3\treading 3") << "the other set is written";
-    EXPECT_TRUE(TimerRuns());
-    Sup->StopCalib(nullptr);
     EXPECT_EQ(OtherButton->Caption(), "Start");
+    EXPECT_FALSE(TimerRuns());
     Sup->ShowError();
+    Stop();
     EXPECT_TRUE(OtherLabel->Visible());
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calibration, FreedControl,
-                         ::testing::Values(TFreedControl{"List", TFreed::List}, TFreedControl{"Button", TFreed::Button},
-                                           TFreedControl{"Label", TFreed::Label}),
+                         ::testing::Values(TFreedControl{"List", TFreed::List, "list box"},
+                                           TFreedControl{"Button", TFreed::Button, "A/D button"},
+                                           TFreedControl{"Label", TFreed::Label, "error label"}),
                          [](const auto& Info) { return String(Info.param.Name); });
+
+// The application puts a new control into its variable, then frees the old one: the set
+// stays in service, and from then on uses the new control.
+TEST_F(Calibration, AControlReplacedBeforeItDiesLeavesTheSetInService) {
+    Register();
+    Tick();
+    TMessageBoxRecorder Boxes;
+
+    TButton* OldButton = ADButton;
+    ADButton = new TButton(&Form);
+    ADButton->SetParent(&Form);
+    delete OldButton;
+    Sup->StartCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "Stop") << "Start captions the new button";
+    EXPECT_TRUE(TimerRuns());
+
+    TListBox* OldList = Readout;
+    Readout = new TListBox(&Form);
+    Readout->SetParent(&Form);
+    Readout->SetItems(OldList->ItemsList());
+    delete OldList;
+    Tick();
+    EXPECT_EQ(Readout->Items(5), "Channel 5\treading 5") << "a pass writes the new list";
+
+    TLabel* OldLabel = ErrorLabel;
+    ErrorLabel = new TLabel(&Form);
+    ErrorLabel->SetParent(&Form);
+    ErrorLabel->Hide();
+    delete OldLabel;
+    Sup->ShowError();
+    EXPECT_TRUE(ErrorLabel->Visible()) << "ShowError shows the new label";
+    Tick();
+    EXPECT_FALSE(ErrorLabel->Visible()) << "and the next pass hides it";
+
+    Sup->StopCalib(nullptr);
+    EXPECT_EQ(ADButton->Caption(), "Start");
+    EXPECT_TRUE(Boxes.Boxes.empty()) << "nothing went wrong";
+}
+
+TEST_F(Calibration, WithoutChangeButtonsAnEmptyButtonVariableIsNoError) {
+    Sup->SetChangeButtons(false);
+    TButton* NoButton = nullptr;
+    EXPECT_NO_THROW(Sup->Log(1, Readout, NoButton, ErrorLabel));
+    ASSERT_EQ(Sup->Calib.size(), 1u);
+    EXPECT_EQ(Readout->Count(), 8);
+    TMessageBoxRecorder Boxes;
+    Sup->StartCalib(nullptr);
+    Tick();
+    Sup->StopCalib(nullptr);
+    EXPECT_EQ(Readout->Items(0), "Channel 0\treading 0");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// While any error box of the program is open, not only the supporter's own, ticks run no
+// pass: a pass that fails every time would queue a new error every 100 ms behind it.
+TEST_F(Calibration, NoPassRunsWhileAnotherErrorsBoxIsOpen) {
+    int Begins = 0;
+    Sup->SetOnBeginCalib([&](TObject*) { ++Begins; });
+    Register();
+    Sup->StartCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    int TicksBehindTheBox = 0;
+    Application->MessageBoxAnswerer = [&](const String& Text, const String& Caption, unsigned Flags) {
+        Boxes.Boxes.push_back({Text, Caption, Flags});
+        for (; TicksBehindTheBox < 3 && TimerRuns(); ++TicksBehindTheBox) Tick();
+        return IDOK;
+    };
+    Application->HandleException(Exception("the printer is out of paper"));
+    EXPECT_EQ(TicksBehindTheBox, 3) << "the timer runs on behind the box";
+    EXPECT_EQ(Begins, 0) << "no pass behind another error's box";
+    EXPECT_TRUE(Channels.empty());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u) << "nothing queued behind it";
+    EXPECT_EQ(Boxes.Boxes[0].Text, "the printer is out of paper");
+    Tick();
+    EXPECT_EQ(Begins, 1) << "passes go on once the box is closed";
+    EXPECT_EQ(Channels.size(), 8u);
+}
 
 TEST_F(Calibration, LogBringsASetOutOfServiceBackWithNewControls) {
     Register(1);

@@ -93,6 +93,53 @@ TEST(HelpDialog, StartWithoutABoardImageOnlyHides) {
     EXPECT_FALSE(W.Sup->HelpForm->Visible());
 }
 
+// The first tick shows the help dialog, and the dialog's show handler may do anything: throw,
+// or free the supporter whose tick runs it (and then throw). The error is reported once by
+// the standard error box, the tick ends without touching what died, and no tick comes again.
+struct TShowHandlerCase {
+    const char* Name;
+    bool Frees;
+    bool Throws;
+};
+
+class FirstTickShowHandler : public ::testing::TestWithParam<TShowHandlerCase> {};
+
+TEST_P(FirstTickShowHandler, EndsTheTickCleanly) {
+    const TShowHandlerCase& C = GetParam();
+    TMainWindow W;
+    TMessageBoxRecorder Boxes;
+    W.StartLikeTheUtility();
+    ASSERT_TRUE(WaitThroughIdle([&] { return W.Sup->HelpForm != nullptr; }));
+    THelpForm* Help = W.Sup->HelpForm;
+    int Shows = 0;
+    Help->OnShow = [&](TObject*) {
+        ++Shows;
+        if (C.Frees) delete W.Sup;
+        if (C.Throws) throw Exception("the help text went missing");
+    };
+    // Through the real timer, whose window dies with the supporter inside its own tick.
+    ASSERT_TRUE(WaitThroughIdle([&] { return Shows > 0; }));
+    if (C.Frees) EXPECT_EQ(W.Form->FindComponent("SetSup"), nullptr);
+    else EXPECT_FALSE(W.Sup->WindowHandle()->TimerActive(1)) << "the first tick stops the timer";
+    // What comes after the tick: events handled, the dialog closed and opened by hand.
+    ProcessEvents();
+    Help->Hide();
+    ProcessEvents();
+    EXPECT_EQ(Shows, 1) << "no tick shows the dialog again";
+    if (C.Throws) {
+        ASSERT_EQ(Boxes.Boxes.size(), 1u) << "reported once";
+        EXPECT_EQ(Boxes.Boxes[0].Text, "the help text went missing");
+    } else {
+        EXPECT_TRUE(Boxes.Boxes.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpDialog, FirstTickShowHandler,
+                         ::testing::Values(TShowHandlerCase{"Throws", false, true},
+                                           TShowHandlerCase{"FreesTheSupporter", true, false},
+                                           TShowHandlerCase{"FreesTheSupporterAndThrows", true, true}),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
 struct TScreenCase {
     const char* Name;
     int Width, Height;

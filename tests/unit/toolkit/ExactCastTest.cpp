@@ -1,5 +1,5 @@
-// The test of an object's exact class: a derived class that answers its own name does not
-// pass for its base, while "is a kind of" stays dynamic_cast's.
+// The test of an object's exact class: a derived class does not pass for its base, whatever
+// name it answers, while "is a kind of" stays dynamic_cast's.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-// Derived, but answers the base's name: to the class-name rule it is that class.
+// Derived, but answers the base's name: still not of exactly that class.
 class TUnnamedPanel : public TPanel {
 public:
     using TPanel::TPanel;
@@ -21,7 +21,7 @@ public:
     String ClassName() const override { return "TNamedPanel"; }
 };
 
-TEST(TExactCast, PassesOnlyObjectsThatAnswerTheClassOwnName) {
+TEST(TExactCast, PassesOnlyObjectsOfExactlyTheClass) {
     TComponent Owner(nullptr);
     auto* Plain = new TPanel(&Owner);
     auto* Named = new TNamedPanel(&Owner);
@@ -31,7 +31,8 @@ TEST(TExactCast, PassesOnlyObjectsThatAnswerTheClassOwnName) {
     EXPECT_EQ(ExactCast<TPanel>(Plain), Plain) << "an object of exactly the class passes, typed";
     EXPECT_EQ(ExactCast<TPanel>(Named), nullptr) << "a derived class with a name of its own does not";
     EXPECT_EQ(ExactCast<TNamedPanel>(Named), Named);
-    EXPECT_EQ(ExactCast<TPanel>(Unnamed), Unnamed) << "a derived class answering the base's name counts as it";
+    EXPECT_EQ(ExactCast<TPanel>(Unnamed), nullptr) << "nor does one that answers the base's name";
+    EXPECT_EQ(dynamic_cast<TPanel*>(Unnamed), Unnamed) << "though it is a kind of it";
     EXPECT_EQ(ExactCast<TNamedPanel>(Plain), nullptr) << "a base object never passes for a derived class";
     EXPECT_EQ(ExactCast<TPanel>(Probe), nullptr) << "an unrelated class does not pass";
     EXPECT_EQ(ExactCast<TPanel>(static_cast<TObject*>(nullptr)), nullptr);

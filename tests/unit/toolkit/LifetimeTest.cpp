@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -245,6 +246,94 @@ TEST(FreeNotification, AWatcherFreedByAnotherWatchersNotificationIsNotTold) {
     TWatcher* Left = First ? First : Second;
     EXPECT_EQ(Left->Told, std::vector<String>{"Target"});
     delete Left;
+}
+
+// The watch is a link in its target's own list: every way a watch and its target can part
+// must leave no link behind (AddressSanitizer reports one that is followed after its death).
+TEST(Watch, LearnsOfTheDeathHoweverItWasCopiedMovedOrStored) {
+    auto* Target = new TComponent(nullptr);
+    TComponentWatch Plain(Target);
+    TComponentWatch Copy(Plain);
+    TComponentWatch Moved, Source(Target);
+    Moved = std::move(Source);
+    TComponentWatch Assigned;
+    Assigned = Copy;
+    TComponentWatch Taken(Target);
+    TComponentWatch Empty = std::move(Taken);
+    EXPECT_FALSE(Taken.Alive()) << "a watch moved from watches nothing";
+    EXPECT_FALSE(Source.Alive());
+    std::vector<TComponentWatch> Grown;
+    for (int I = 0; I < 40; ++I) Grown.emplace_back(Target);  // moved as the vector grows
+    {
+        TComponentWatch DiesFirst(Target);
+        auto* AlsoFirst = new TComponentWatch(Target);
+        delete AlsoFirst;
+    }
+    for (const TComponentWatch* W : {&Plain, &Copy, &Moved, &Assigned, &Empty, &Grown.front(), &Grown.back()})
+        EXPECT_EQ(W->Target(), Target);
+    delete Target;
+    for (const TComponentWatch* W : {&Plain, &Copy, &Moved, &Assigned, &Empty, &Grown.front(), &Grown.back()})
+        EXPECT_FALSE(W->Alive());
+    EXPECT_TRUE(std::none_of(Grown.begin(), Grown.end(), [](const TComponentWatch& W) { return W.Alive(); }));
+}
+
+// A component whose destructor runs in parts: its watches learn of its death at the start of
+// its most derived destructor, while it is whole, and code that runs later in its base part
+// (here the destructor of a component it owns) gets a watch that is dead at once.
+TEST(Watch, ATargetThatIsGoingClearsItsWatchesFirstAndTakesNoNewOne) {
+    struct TLate : TComponent {
+        TLate(TComponent* AOwner, bool& AAlive) : TComponent(AOwner), Watched(AOwner), Alive(AAlive) {}
+        ~TLate() override { Alive = TComponentWatch(Watched).Alive(); }
+        TComponent* Watched;
+        bool& Alive;
+    };
+    struct TDerived : TComponent {
+        TDerived(bool& ASelfSeen) : TComponent(nullptr), SelfSeen(ASelfSeen) {}
+        ~TDerived() override {
+            SetDestroying();
+            SelfSeen = Self.Alive();
+        }
+        TComponentWatch Self{this};
+        bool& SelfSeen;
+    };
+    bool SelfSeen = true, LateAlive = true;
+    auto* Target = new TDerived(SelfSeen);
+    TComponentWatch Outside(Target);
+    new TLate(Target, LateAlive);
+    delete Target;
+    EXPECT_FALSE(SelfSeen) << "cleared at the start of the most derived destructor";
+    EXPECT_FALSE(LateAlive) << "a watch of a component that is going is dead from the start";
+    EXPECT_FALSE(Outside.Alive());
+}
+
+// What a reference does when it is cleared may end other watches of the same target, or
+// reassign itself: the target's walk over its watches survives both.
+TEST(Watch, AClearedReferenceMayEndOtherWatchesOfTheSameTarget) {
+    auto* Target = new TComponent(nullptr);
+    auto* Other = new TComponent(nullptr);
+    auto Victim = std::make_unique<TComponentWatch>(Target);
+    std::unique_ptr<TComponentRef<TComponent>> Second;
+    int Cleared = 0;
+    TComponentRef<TComponent> First([&] {
+        ++Cleared;
+        Victim.reset();
+        Second.reset();
+    });
+    Second = std::make_unique<TComponentRef<TComponent>>([&] { ++Cleared; });
+    First = Target;
+    *Second = Target;
+    auto Third = std::make_unique<TComponentWatch>(Target);
+    TComponentRef<TComponent> Reassigns;
+    Reassigns = Target;
+    delete Target;
+    EXPECT_EQ(First.Get(), nullptr);
+    EXPECT_EQ(Reassigns.Get(), nullptr);
+    EXPECT_FALSE(Third->Alive());
+    EXPECT_GE(Cleared, 1);
+    First = Other;
+    EXPECT_EQ(First.Get(), Other) << "a cleared reference takes a new target";
+    delete Other;
+    EXPECT_EQ(First.Get(), nullptr);
 }
 
 // A control that frees itself in its own click handler, reached by a real click: the event

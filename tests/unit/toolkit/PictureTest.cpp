@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "toolkit/Graphics.h"
 #include "toolkit/Resources.h"
 
@@ -107,5 +109,21 @@ TEST_P(TCorruptBytes, RaiseInvalidGraphicAndLeaveThePictureUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, TCorruptBytes, ::testing::ValuesIn(CorruptCases()),
                          [](const auto& Info) { return String(Info.param.Name); });
+
+// A size whose pixels cannot be had is refused before anything changes: the bitmap keeps
+// its size and pixels, so that a reader of its rows by its size stays within them.
+TEST(Bitmap, AFailedAllocationLeavesTheBitmapAsItWas) {
+    TBitmap B(20, 10);
+    B.Canvas().SetPixel(19, 9, clRed);
+    // Beyond what the image library can address: it refuses without allocating.
+    EXPECT_THROW(B.SetSize(INT_MAX, INT_MAX), EOutOfResources);
+    EXPECT_EQ(B.Width(), 20);
+    EXPECT_EQ(B.Height(), 10);
+    EXPECT_EQ(B.PixelWidth(), 20);
+    EXPECT_EQ(B.PixelHeight(), 10);
+    EXPECT_EQ(B.Canvas().Pixel(19, 9), clRed) << "the pixels are those of before";
+    B.SetSize(30, 12);
+    EXPECT_EQ(B.PixelWidth(), 30) << "a size that can be had is taken";
+}
 
 }  // namespace
