@@ -20,6 +20,17 @@ constexpr TColorName ColorNames[] = {
     {"clSilver", clSilver},   {"clBtnFace", clBtnFace},
     {"clWindow", clWindow},   {"clWindowText", clWindowText},
     {"clBtnText", clBtnText}, {"clNone", clNone},
+    {"clScrollBar", clScrollBar}, {"clBackground", clBackground},
+    {"clActiveCaption", clActiveCaption}, {"clInactiveCaption", clInactiveCaption},
+    {"clMenu", clMenu}, {"clWindowFrame", clWindowFrame},
+    {"clMenuText", clMenuText}, {"clCaptionText", clCaptionText},
+    {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText}, {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText}, {"clInactiveCaptionText", clInactiveCaptionText},
+    {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText},
+    {"clInfoBk", clInfoBk},
 };
 
 const char* KindName(TLayoutValueKind Kind) {
