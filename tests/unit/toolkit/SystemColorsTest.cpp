@@ -147,13 +147,19 @@ TEST_F(TSystemColors, AChangeOfPaletteRepaintsWhatIsShown) {
         << "the face on screen follows the new palette";
     EXPECT_EQ(ScreenPixel(Form.get(), 170, 30), clWhite) << "a colour the layout names stays";
 
-    // The label's ink: the pixel of the text farthest from the face.
-    const TColor Face = Of(Dark.color(QPalette::Window));
-    const TShot Shot = ScreenShot(Form.get());
-    double Best = 1.0;
-    for (int Y = 10; Y < 40; ++Y)
-        for (int X = 10; X < 130; ++X) Best = std::max(Best, Contrast(Shot.At(X, Y), Face));
-    EXPECT_GE(Best, 4.5) << "a label's text keeps a contrast of 4.5:1 on the dark face";
+    // The label's ink, on each kind of palette: the pixel of the text farthest from the face.
+    const std::pair<const char*, QPalette> Palettes[] = {
+        {"light", QApplication::style()->standardPalette()}, {"dark", Dark}, {"high contrast", HighContrastPalette()}};
+    for (const auto& [Name, P] : Palettes) {
+        QApplication::setPalette(P);
+        const TColor Face = ColorToRGB(clBtnFace);
+        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(Form.get(), 5, 90) == Face; })) << Name;
+        const TShot Shot = ScreenShot(Form.get());
+        double Best = 1.0;
+        for (int Y = 10; Y < 40; ++Y)
+            for (int X = 10; X < 130; ++X) Best = std::max(Best, Contrast(Shot.At(X, Y), Face));
+        EXPECT_GE(Best, 4.5) << "a label's text keeps a contrast of 4.5:1 on the " << Name << " face";
+    }
 }
 
 }  // namespace
