@@ -269,11 +269,12 @@ void TForm::ApplyMinSize() {
     const int MinW = std::max(0, FMinWidth - FW), MinH = std::max(0, FMinHeight - FH);
     // The controls keep the room the minimum gives them; the window itself may be made as
     // small as the screen, and then scrolls.
-    Frame->SetClientMinimum(QSize(std::max(MinW, FKeptClientWidth),
-                                  std::max(std::max(0, MinH - Frame->BarHeight()), FKeptClientHeight)));
+    Frame->SetClientMinimum(
+        QSize(std::max(MinW, FKeptClientWidth), std::max(std::max(0, MinH - Frame->BarHeight()), FKeptClientHeight)));
     const TRect Area = Screen->WorkAreaRect();
     if (Area.Width() > 0 && Area.Height() > 0)
-        Frame->setMinimumSize(std::min(MinW, std::max(0, Area.Width() - FW)), std::min(MinH, std::max(0, Area.Height() - FH)));
+        Frame->setMinimumSize(std::min(MinW, std::max(0, Area.Width() - FW)),
+                              std::min(MinH, std::max(0, Area.Height() - FH)));
     else Frame->setMinimumSize(MinW, MinH);
 }
 
@@ -329,7 +330,8 @@ void TForm::Show() {
     if (Tool && !Frame->isVisible()) {
         FReturnFocusTo = nullptr;
         for (int I = 0; I < Screen->FormCount(); ++I)
-            if (TForm* Other = Screen->Forms(I); Other != this && Other->Showing() && Other->Active()) FReturnFocusTo = Other;
+            if (TForm* Other = Screen->Forms(I); Other != this && Other->Showing() && Other->Active())
+                FReturnFocusTo = Other;
     }
     // A tool window belongs to the program's main window: window managers keep it with
     // that window and give it only a close box.

@@ -164,6 +164,8 @@ colours() {  # CASE ENV...
     measure "$calib"
     import -window root "$shot-calibration.png"
     surface "calibration button" "$shot-calibration.png" $((gx + 12)) $((gy + 168)) 66 17
+    # The chart's scale, "+10 V" left of the plot, at 260, 8 on the panel.
+    surface "chart (scale)" "$shot-calibration.png" $((gx + 262)) $((gy + 9)) 40 15
     stop_demo
 }
 colours light
@@ -171,7 +173,7 @@ colours dark QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
 printf '%-30s %8s %8s\n' "surface" "light" "dark"
 bad=""
 for s in "dialog face (label)" "popup panel (labels)" "popup text box" "button" "text box (technical support)" \
-    "text box (card list)" "calibration button" "help document (own colours)"; do
+    "text box (card list)" "calibration button" "chart (scale)" "help document (own colours)"; do
     printf '%-30s %7s:1 %7s:1\n' "$s" "${measured[$s/light]}" "${measured[$s/dark]}"
     [ "$s" = "help document (own colours)" ] && continue
     for c in light dark; do

@@ -56,7 +56,8 @@ void TFormWidget::LayoutChildren() {
         FClient->setGeometry(0, H, Room.width(), Room.height());
         return;
     }
-    const QSize View(std::max(0, Room.width() - (Down ? Extent : 0)), std::max(0, Room.height() - (Across ? Extent : 0)));
+    const QSize View(std::max(0, Room.width() - (Down ? Extent : 0)),
+                     std::max(0, Room.height() - (Across ? Extent : 0)));
     const QSize Size(std::max(View.width(), FClientMinimum.width()), std::max(View.height(), FClientMinimum.height()));
     struct TPlace {
         Qt::Orientation Direction;
@@ -65,8 +66,10 @@ void TFormWidget::LayoutChildren() {
         QRect Where;
     };
     const TPlace Places[] = {
-        {Qt::Horizontal, Across, Size.width() - View.width(), View.width(), QRect(0, H + View.height(), View.width(), Extent)},
-        {Qt::Vertical, Down, Size.height() - View.height(), View.height(), QRect(View.width(), H, Extent, View.height())},
+        {Qt::Horizontal, Across, Size.width() - View.width(), View.width(),
+         QRect(0, H + View.height(), View.width(), Extent)},
+        {Qt::Vertical, Down, Size.height() - View.height(), View.height(),
+         QRect(View.width(), H, Extent, View.height())},
     };
     for (const TPlace& P : Places) {
         QScrollBar* Bar = P.Shown ? ScrollBar(P.Direction) : FScroll[P.Direction == Qt::Vertical];
