@@ -87,6 +87,8 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
         S.Field->SetBounds(S.Left, CH - ButtonsFromBottom, ButtonWidth, ButtonHeight);
         S.Field->SetAnchors(S.Anchors);
     }
+    // Esc closes the popup as Done does.
+    DoneButton->SetCancel(true);
 
     StatusMemo = new TMemo(this);
     StatusMemo->SetName("StatusMemo");
@@ -105,6 +107,12 @@ void TPopupForm::ShowFocused() {
     if (!Self.Alive()) return;
     if (FPanel) FPanel->SetFocus();
     else if (DoneButton) DoneButton->SetFocus();
+}
+
+TButton* TPopupForm::EnterButton() const {
+    // Found among the live controls: a handler may have freed Done.
+    TButton* Default = TForm::EnterButton();
+    return Default ? Default : FindButton(btCancel);
 }
 
 void TPopupForm::WndProc(TMessage& Message) {

@@ -42,6 +42,8 @@ public:
     void SetCloseOnLeave(bool Value) { FCloseOnLeave = Value; }
 
     void WndProc(TMessage& Message) override;
+    // Enter on no button presses Done, as Esc does.
+    TButton* EnterButton() const override;
 
 private:
     void WMActivate(TMessage& Message);

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "toolkit/StdCtrls.h"
 #include "toolkit/WindowSystem.h"
 #include "toolkit/private/Dispatch.h"
+#include "toolkit/private/NativeWindow.h"
 
 TApplication* Application = nullptr;
 
@@ -25,6 +27,15 @@ namespace {
 // Qt's name for the program in its own argument list; its window class is set apart
 // (SetDesktopIdentity).
 char QtProgramName[] = "settings";
+
+// The window a message box speaks for: the program's window that has the keyboard, or
+// else its main window; none when neither is shown.
+QWidget* SpeakingFor() {
+    for (int I = 0; I < Screen->FormCount(); ++I)
+        if (TForm* F = Screen->Forms(I); F->Showing() && F->Active()) return NativeWidget(F);
+    TForm* Main = Screen->MainForm();
+    return Main && Main->Showing() ? NativeWidget(Main) : nullptr;
+}
 
 // The toolkit's own units, so that stored layouts may name their classes.
 void RegisterStandardClasses() {
@@ -197,14 +208,19 @@ void TApplication::HandleException(const std::exception& E) {
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {
     if (MessageBoxAnswerer) return MessageBoxAnswerer(Text, Caption, Flags);
-    QMessageBox Box;
-    Box.setText(QString::fromStdString(Text));
-    Box.setWindowTitle(QString::fromStdString(Caption));
+    // The box speaks for the program's window that has the keyboard (or else the main
+    // window): Qt centres it on that window and the window manager keeps it above it. It
+    // stays on top, so that no stay-on-top window of the program hides its buttons. That
+    // window may die while the box is open, and takes the box with it: the box is watched.
+    QPointer<QMessageBox> Box = new QMessageBox(SpeakingFor());
+    Box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Box->setText(QString::fromStdString(Text));
+    Box->setWindowTitle(QString::fromStdString(Caption));
     switch (Flags & 0xF0) {
-        case MB_ICONERROR: Box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: Box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: Box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: Box.setIcon(QMessageBox::Information); break;
+        case MB_ICONERROR: Box->setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: Box->setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: Box->setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: Box->setIcon(QMessageBox::Information); break;
         default: break;
     }
     struct TChoice {
@@ -220,17 +236,17 @@ int TApplication::MessageBox(const String& Text, const String& Caption, unsigned
     }
     QMessageBox::StandardButtons Buttons;
     for (const TChoice& C : Choices) Buttons |= C.Button;
-    Box.setStandardButtons(Buttons);
+    Box->setStandardButtons(Buttons);
     size_t Default = (Flags & MB_DEFBUTTON2) && Choices.size() > 1 ? 1 : 0;
-    Box.setDefaultButton(Choices[Default].Button);
-    if (Choices.size() > 1) Box.setEscapeButton(Choices.back().Button);
-    if (Flags & MB_TOPMOST) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Box->setDefaultButton(Choices[Default].Button);
+    if (Choices.size() > 1) Box->setEscapeButton(Choices.back().Button);
     if (Flags & MB_SETFOREGROUND) {
-        Box.show();
-        Box.raise();
-        Box.activateWindow();
+        Box->show();
+        Box->raise();
+        Box->activateWindow();
     }
-    int Result = Box.exec();
+    const int Result = Box->exec();
+    delete Box.data();
     for (const TChoice& C : Choices)
         if (Result == C.Button) return C.Id;
     return Choices.size() > 1 ? Choices.back().Id : IDOK;

@@ -266,7 +266,16 @@ void TForm::ApplyMinSize() {
     TFormWidget* Frame = FrameOf(this);
     QRect Outer = OuterGeometry(this), Inner = Frame->geometry();
     int FW = Outer.width() - Inner.width(), FH = Outer.height() - Inner.height();
-    Frame->setMinimumSize(std::max(0, FMinWidth - FW), std::max(0, FMinHeight - FH));
+    const int MinW = std::max(0, FMinWidth - FW), MinH = std::max(0, FMinHeight - FH);
+    // The controls keep the room the minimum gives them; the window itself may be made as
+    // small as the screen, and then scrolls.
+    Frame->SetClientMinimum(
+        QSize(std::max(MinW, FKeptClientWidth), std::max(std::max(0, MinH - Frame->BarHeight()), FKeptClientHeight)));
+    const TRect Area = Screen->WorkAreaRect();
+    if (Area.Width() > 0 && Area.Height() > 0)
+        Frame->setMinimumSize(std::min(MinW, std::max(0, Area.Width() - FW)),
+                              std::min(MinH, std::max(0, Area.Height() - FH)));
+    else Frame->setMinimumSize(MinW, MinH);
 }
 
 void TForm::SetMenu(TMainMenu* Value) {
@@ -301,16 +310,32 @@ void TForm::Show() {
         if (!Self.Alive()) return;
     }
     // Position places the window when it is first shown; later showings keep where it was.
+    // Grown before it is centred, so that it is centred at the size it shows.
+    const bool Fitted = FWindowState == wsNormal && FAlign != alClient;
+    if (Fitted) {
+        GrowToFitText();
+        if (!Self.Alive()) return;
+    }
     if (!FPlaced && (FPosition == poScreenCenter || FPosition == poMainFormCenter)) {
         TForm* Main = Screen->MainForm();
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
         if (!Self.Alive()) return;
     }
     FPlaced = true;
+    if (Fitted) {
+        KeepOnScreen();
+        if (!Self.Alive()) return;
+    }
+    const bool Tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
+    if (Tool && !Frame->isVisible()) {
+        FReturnFocusTo = nullptr;
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (TForm* Other = Screen->Forms(I); Other != this && Other->Showing() && Other->Active())
+                FReturnFocusTo = Other;
+    }
     // A tool window belongs to the program's main window: window managers keep it with
     // that window and give it only a close box.
-    if ((FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) && Screen->MainForm() &&
-        Screen->MainForm() != this)
+    if (Tool && Screen->MainForm() && Screen->MainForm() != this)
         if (QWindow* Own = Frame->windowHandle())
             Own->setTransientParent(NativeWidget(Screen->MainForm())->windowHandle());
     ShowInState(Frame, FWindowState);
@@ -325,7 +350,13 @@ void TForm::Show() {
 
 void TForm::Hide() {
     FVisible = false;
-    FrameOf(this)->hide();
+    TFormWidget* Frame = FrameOf(this);
+    const bool HadKeyboard = Frame->isVisible() && Frame->isActiveWindow();
+    // Hiding runs the form's handlers, which may free it or the window it hands back to.
+    TComponentWatch Self(this);
+    Frame->hide();
+    if (!Self.Alive() || !HadKeyboard) return;
+    if (TForm* Back = FReturnFocusTo.Get(); Back && Back->Showing()) Back->SetFocus();
 }
 
 void TForm::BringToFront() {

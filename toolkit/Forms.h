@@ -75,6 +75,8 @@ public:
     enum TButtonRole { btDefault, btCancel };
     // The first visible, enabled button with that role.
     TButton* FindButton(TButtonRole Role) const;
+    // What Enter presses when the keyboard is on no button: the default button.
+    virtual TButton* EnterButton() const { return FindButton(btDefault); }
     // Grows or shrinks the client area to just hold the visible child controls.
     void FitToControls(int Margin = 0);
     // Places the window centred on another form, or on the screen when there is none.
@@ -139,6 +141,12 @@ protected:
     void ApplyMinSize();
 
 private:
+    // Before a showing: the client area grows so that the text of labels that span it and
+    // controls kept centred in it show whole, within the screen's work area (a window whose
+    // text already fits does not change); then the window is moved onto the work area, and
+    // made smaller where it cannot fit, its client area keeping its size and scrolling.
+    void GrowToFitText();
+    void KeepOnScreen();
     // Shows the bar of Menu, or none, keeping the client area's size.
     void ShowMenuBar();
     // The main menu need not be the form's own: when it dies the form shows none (a form
@@ -152,9 +160,15 @@ private:
     TPosition FPosition = poDesigned;
     bool FAutoScroll = true;
     int FMinWidth = 0, FMinHeight = 0;
+    // The client size a window had when it was made smaller to fit the screen: its
+    // controls stay laid out for it, and the client area scrolls.
+    int FKeptClientWidth = 0, FKeptClientHeight = 0;
     bool FPaintedOnce = false;
     bool FPlaced = false;
     bool FSyncing = false;
+    // A tool window hands the keyboard back, when it hides, to the window that had it when
+    // the tool window was shown.
+    TComponentRef<TForm> FReturnFocusTo;
     // The control that last took the keyboard in this form, watched as it may die.
     TComponentWatch FEntered;
     // Published handlers by name.

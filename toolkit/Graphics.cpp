@@ -8,18 +8,6 @@
 #include "toolkit/private/NativeGraphics.h"
 #include "toolkit/private/QtSupport.h"
 
-TColor ColorToRGB(TColor Color) {
-    if (!(Color & clSystemColor)) return Color & 0xFFFFFF;
-    // A fixed scheme, so what the program draws does not depend on the desktop theme.
-    switch (Color) {
-        case clBtnFace: return RGB(240, 240, 240);
-        case clWindow: return clWhite;
-        case clWindowText:
-        case clBtnText: return clBlack;
-        default: return clBlack;
-    }
-}
-
 int TFont::Size() const { return Height < 0 ? int(std::lround(-Height * 72.0 / 96.0)) : Height; }
 void TFont::SetSize(int Points) { Height = -int(std::lround(Points * 96.0 / 72.0)); }
 

@@ -3,8 +3,11 @@
 #include "toolkit/private/FormWidget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
@@ -41,7 +44,74 @@ int TFormWidget::BarHeight() const { return FBar ? FBar->sizeHint().height() : 0
 void TFormWidget::LayoutChildren() {
     int H = BarHeight();
     if (FBar) FBar->setGeometry(0, 0, width(), H);
-    FClient->setGeometry(0, H, width(), std::max(0, height() - H));
+    const QSize Room(width(), std::max(0, height() - H));
+    bool Across = FClientMinimum.width() > Room.width(), Down = FClientMinimum.height() > Room.height();
+    // A bar takes room from the other direction, which may then need its own.
+    const int Extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (Across && !Down) Down = FClientMinimum.height() > Room.height() - Extent;
+    if (Down && !Across) Across = FClientMinimum.width() > Room.width() - Extent;
+    if (!Across && !Down) {
+        for (QScrollBar* Bar : FScroll)
+            if (Bar) Bar->hide();
+        FClient->setGeometry(0, H, Room.width(), Room.height());
+        return;
+    }
+    const QSize View(std::max(0, Room.width() - (Down ? Extent : 0)),
+                     std::max(0, Room.height() - (Across ? Extent : 0)));
+    const QSize Size(std::max(View.width(), FClientMinimum.width()), std::max(View.height(), FClientMinimum.height()));
+    struct TPlace {
+        Qt::Orientation Direction;
+        bool Shown;
+        int Range, Page;
+        QRect Where;
+    };
+    const TPlace Places[] = {
+        {Qt::Horizontal, Across, Size.width() - View.width(), View.width(),
+         QRect(0, H + View.height(), View.width(), Extent)},
+        {Qt::Vertical, Down, Size.height() - View.height(), View.height(),
+         QRect(View.width(), H, Extent, View.height())},
+    };
+    for (const TPlace& P : Places) {
+        QScrollBar* Bar = P.Shown ? ScrollBar(P.Direction) : FScroll[P.Direction == Qt::Vertical];
+        if (!Bar) continue;
+        Bar->setVisible(P.Shown);
+        if (!P.Shown) Bar->setValue(0);
+        Bar->setRange(0, P.Shown ? P.Range : 0);
+        Bar->setPageStep(std::max(1, P.Page));
+        Bar->setGeometry(P.Where);
+        Bar->raise();
+    }
+    FClient->resize(Size);
+    ScrollClient();
+}
+
+QScrollBar* TFormWidget::ScrollBar(Qt::Orientation Direction) {
+    QScrollBar*& Bar = FScroll[Direction == Qt::Vertical];
+    if (!Bar) {
+        Bar = new QScrollBar(Direction, this);
+        Bar->setSingleStep(20);
+        connect(Bar, &QScrollBar::valueChanged, this, [this] { ScrollClient(); });
+    }
+    return Bar;
+}
+
+void TFormWidget::ScrollClient() {
+    const int X = FScroll[0] && !FScroll[0]->isHidden() ? FScroll[0]->value() : 0;
+    const int Y = FScroll[1] && !FScroll[1]->isHidden() ? FScroll[1]->value() : 0;
+    FClient->move(-X, BarHeight() - Y);
+}
+
+void TFormWidget::SetClientMinimum(QSize Size) {
+    if (FClientMinimum == Size) return;
+    FClientMinimum = Size;
+    LayoutChildren();
+}
+
+void TFormWidget::wheelEvent(QWheelEvent* Event) {
+    // Wheel turns that no control used scroll a client area larger than its window.
+    QScrollBar* Bar = FScroll[1] && FScroll[1]->isVisible() ? FScroll[1] : FScroll[0];
+    if (Bar && Bar->isVisible()) QCoreApplication::sendEvent(Bar, Event);
+    else QWidget::wheelEvent(Event);
 }
 
 bool TFormWidget::event(QEvent* Event) {
@@ -107,7 +177,7 @@ void TFormWidget::keyPressEvent(QKeyEvent* Event) {
         bool Used = false;
         SafeCall([&] {
             TButton* Target = Enter ? dynamic_cast<TButton*>(FForm->ActiveControl()) : nullptr;
-            if (!Target) Target = FForm->FindButton(Enter ? TForm::btDefault : TForm::btCancel);
+            if (!Target) Target = Enter ? FForm->EnterButton() : FForm->FindButton(TForm::btCancel);
             if (Target) {
                 Used = true;
                 Target->Click();

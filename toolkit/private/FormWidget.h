@@ -3,6 +3,7 @@
 
 #include <QBasicTimer>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 class TForm;
@@ -16,6 +17,10 @@ public:
     void SetBar(QWidget* Bar);
     int BarHeight() const;
     void LayoutChildren();
+    // The client area never lays its controls out smaller than this: a window made smaller
+    // (to fit the screen) scrolls its client area instead.
+    void SetClientMinimum(QSize Size);
+    QSize ClientMinimum() const { return FClientMinimum; }
     void WatchFrameLeave();
 
 protected:
@@ -25,10 +30,16 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void timerEvent(QTimerEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     TForm* FForm;
     QWidget* FClient;
     QPointer<QWidget> FBar;
     QBasicTimer FFrameWatch;
+    QSize FClientMinimum{0, 0};
+    // Made when first needed; shown only while the client area is larger than the window.
+    QScrollBar* FScroll[2] = {nullptr, nullptr};
+    QScrollBar* ScrollBar(Qt::Orientation Direction);
+    void ScrollClient();
 };

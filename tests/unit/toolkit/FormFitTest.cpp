@@ -1,0 +1,102 @@
+// A window against its text and the screen: it grows to show a label across its top whole,
+// keeps a centred control inside, never opens beyond the screen's work area, and when it
+// cannot fit keeps its controls' layout and scrolls. A window whose text fits opens as
+// laid out.
+
+#include <QCoreApplication>
+#include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "tests/unit/common/TestSupport.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+
+namespace {
+
+TLabel* HeaderOf(TForm* Form, const String& Caption) {
+    auto* L = new TLabel(Form);
+    L->SetParent(Form);
+    TFont F = L->Font();
+    F.SetSize(12);
+    F.Style = fsBold;
+    L->SetFont(F);
+    L->SetAlignment(taCenter);
+    L->SetCaption(Caption);
+    L->SetAlign(alTop);
+    return L;
+}
+
+int TextWidth(const TLabel* L) {
+    TCanvas Measure;
+    Measure.Font = L->Font();
+    return Measure.TextExtent(L->Caption()).X;
+}
+
+TEST(FormFit, GrowsToShowALabelAcrossItsTopWhole) {
+    TForm Form(nullptr);
+    Form.SetClientSize(120, 80);
+    TLabel* L = HeaderOf(&Form, "How to use this program");
+    ASSERT_GT(TextWidth(L), 120) << "the fixture's text is wider than the window";
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+    EXPECT_GE(Form.ClientWidth(), TextWidth(L) + 16) << "the window grows to hold its header with room on both sides";
+    EXPECT_EQ(L->Width(), Form.ClientWidth()) << "the label spans the grown window";
+}
+
+TEST(FormFit, KeepsACentredControlInside) {
+    TForm Form(nullptr);
+    Form.SetClientSize(200, 80);
+    auto* B = new TButton(&Form);
+    B->SetParent(&Form);
+    B->SetBounds(-36, 40, 272, 24);
+    B->SetAnchors(akBottom);
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+    EXPECT_GE(B->Left(), 0) << "a button kept centred no longer overhangs the window";
+    EXPECT_LE(B->Left() + B->Width(), Form.ClientWidth());
+}
+
+TEST(FormFit, AWindowWhoseTextFitsOpensAsLaidOut) {
+    TForm Form(nullptr);
+    Form.SetBounds(30, 40, 400, 200);
+    HeaderOf(&Form, "Short");
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+    EXPECT_EQ(Form.Left(), 30);
+    EXPECT_EQ(Form.Top(), 40);
+    EXPECT_EQ(Form.Width(), 400);
+    EXPECT_EQ(Form.Height(), 200);
+}
+
+TEST(FormFit, ALargerWindowOpensWithinTheScreenAndScrolls) {
+    const TRect Area = Screen->WorkAreaRect();
+    TForm Form(nullptr);
+    Form.SetBounds(-120, Area.Top + 50, Area.Width() + 300, Area.Height() + 200);
+    const int LaidOutWidth = Form.ClientWidth(), LaidOutHeight = Form.ClientHeight();
+    auto* Far = new TButton(&Form);
+    Far->SetParent(&Form);
+    Far->SetBounds(LaidOutWidth - 80, LaidOutHeight - 30, 70, 25);
+    Far->SetAnchors(akRight | akBottom);
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+    EXPECT_GE(Form.Left(), Area.Left) << "moved in from the left edge";
+    EXPECT_GE(Form.Top(), Area.Top);
+    EXPECT_LE(Form.Left() + Form.Width(), Area.Right) << "made no wider than the screen";
+    EXPECT_LE(Form.Top() + Form.Height(), Area.Bottom) << "made no taller than the screen";
+    EXPECT_EQ(Form.ClientWidth(), LaidOutWidth) << "the controls keep the room they were laid out in";
+    EXPECT_EQ(Form.ClientHeight(), LaidOutHeight);
+    EXPECT_EQ(Far->Left(), LaidOutWidth - 80) << "a control anchored to the far corner stays where it was put";
+    // The far corner comes into view by scrolling: wheel turns that no control takes.
+    QWidget* Client = WidgetOf(&Form);
+    QWidget* Frame = Client->window();
+    const QPoint Before = Client->mapTo(Frame, QPoint(0, 0));
+    for (int I = 0; I < 40; ++I) {
+        QWheelEvent Wheel(QPointF(10, 10), Frame->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Frame, &Wheel);
+    }
+    EXPECT_LT(Client->mapTo(Frame, QPoint(0, 0)).y(), Before.y()) << "the wheel scrolls the client area";
+}
+
+}  // namespace
