@@ -93,7 +93,8 @@ struct TChartWindow {
         double V[8];
         for (int C = 0; C < 8; ++C) V[C] = 9.0 * std::sin(N * 0.05 + C);
         V[3] = std::nan("");
-        Chart->AddPass(V, 8);
+        // One interval apart, as a run's timer gives them, however fast the loop goes.
+        Chart->AddPassAt(int64_t(N) * 100, V, 8);
     }
     // What the window does with the pass's request: repaint the plot's rectangle, now.
     void Repaint() {
