@@ -13,6 +13,8 @@ const char* InputRangeName(TInputRange Range);
 
 // Whether the driver is there and knows card number Card (from 0).
 bool CardPresent(int32_t Card);
+// The cards the driver knows; 0 without a driver.
+int32_t CardCount();
 
 // One line describing a card for the card list, or "" when the driver cannot say.
 std::string CardDescription(int32_t Card);

@@ -39,6 +39,9 @@ choose_from_menu c a
 calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
 read -r cx cy < <(origin "$calib")
 settled "$calib" || fail "the popup does not settle"
+# With one card no choice of card is offered: the list's white starts at the panel's top.
+import -window "$calib" "$shots/one_card.png"
+[ "$(rgb "$shots/one_card.png" 20 12)" = "255 255 255" ] || fail "a choice of card stands above the list of a single card"
 # The panel lies at the popup's client origin: the button at (8,164), the chart at (260,8)
 # 432x181, its plot 48 pixels in from its left and 8 from its top.
 button_x=$((cx + 8 + 37)) button_y=$((cy + 164 + 12))
