@@ -63,7 +63,27 @@ void TStripChart::SetChannels(int Value) {
     Value = std::clamp(Value, 1, MaxChannels);
     if (FChannels == Value) return;
     FChannels = Value;
+    if (FChosen >= FChannels) FChosen = -1;
     Clear();
+}
+
+void TStripChart::SetChosenChannel(int Value) {
+    if (Value < -1 || Value >= FChannels) Value = -1;
+    if (FChosen == Value) return;
+    FChosen = Value;
+    Changed();
+    FSpokenOnce = false;
+    RefreshSpoken(true);
+    const TNotifyEvent Handler = OnChoose;
+    if (Handler) Handler(this);
+}
+
+TColor TStripChart::TraceColor(int Channel) const {
+    const TColor C = ChannelColor(Channel);
+    if (FChosen < 0 || Channel == FChosen) return C;
+    // A quarter of the colour on the plot's white: still told apart, no longer in the way.
+    const auto Fade = [](int V) { return (V + 3 * 255) / 4; };
+    return RGB(Fade(GetRValue(C)), Fade(GetGValue(C)), Fade(GetBValue(C)));
 }
 
 void TStripChart::SetMinimum(double Value) { SetRange(Value, FMaximum); }

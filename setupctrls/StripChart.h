@@ -93,6 +93,16 @@ public:
     void SaveReadingsTo(const String& FileName);
     void SavePictureTo(const String& FileName);
     TPopupMenu* ReadingsMenu() const { return FMenu; }
+    // The channel chosen, -1 for none: its trace lies on top and the others fade, and the
+    // description names it. A click on a channel's legend entry chooses it (again: undoes
+    // the choice); on the focused chart the arrow keys step through the channels and Esc
+    // undoes the choice.
+    int ChosenChannel() const { return FChosen; }
+    void SetChosenChannel(int Value);
+    TNotifyEvent OnChoose;
+    // The colour a channel's trace is drawn in now: faded while another is chosen.
+    TColor TraceColor(int Channel) const;
+
     // The trace colour of a channel: the Okabe-Ito palette, which people with the common
     // kinds of colour blindness can tell apart; its black is a dark grey here.
     static TColor ChannelColor(int Channel);
@@ -111,6 +121,11 @@ public:
 
     void Paint(TCanvas& Canvas) override;
     void WndProc(TMessage& Message) override;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
@@ -162,6 +177,9 @@ private:
     bool FStale = true;
 
     TPopupMenu* FMenu = nullptr;
+    int FChosen = -1;
+    // The height of a legend entry, as the last frame drew it.
+    int FLegendLine = 14;
     // A picture for a file is being drawn: without the keyboard's mark.
     bool FPicturing = false;
 

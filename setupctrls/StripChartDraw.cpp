@@ -150,9 +150,12 @@ void TStripChart::RenderColumns(const TGeometry& G, int From, int To) {
         }
     };
 
-    // Channel 0 last, so that it lies on top.
-    for (int Channel = FChannels - 1; Channel >= 0; --Channel) {
-        const uint32_t Colour = Pixel(ChannelColor(Channel));
+    // Channel 0 last, so that it lies on top, unless another is chosen: that one comes last.
+    for (int Order = FChannels - 1; Order >= 0; --Order) {
+        int Channel = Order;
+        if (FChosen >= 0 && Order == 0) Channel = FChosen;
+        else if (FChosen >= 0 && Order <= FChosen) Channel = Order - 1;
+        const uint32_t Colour = Pixel(TraceColor(Channel));
         for (int Age = FirstAge; Age < FHeld; ++Age) {
             const int X = Column(Age);
             if (X < From - Reach) break;
@@ -213,10 +216,19 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
     // The legend: a stroke of each channel's colour and its name, greyed while it gives no
     // reading.
     const int LineH = std::max(TextH + 2, 14);
+    FLegendLine = LineH;
     const int X = Plot.Right + 8;
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const int Y = Plot.Top + Channel * LineH;
-        Canvas.Brush = {ChannelColor(Channel), bsSolid};
+        // The chosen channel's entry stands out in a box.
+        if (Channel == FChosen) {
+            Canvas.Brush = {clWindowText, bsSolid};
+            Canvas.FillRect(Rect(X - 3, Y, Width() - 2, Y + 1));
+            Canvas.FillRect(Rect(X - 3, Y + LineH - 1, Width() - 2, Y + LineH));
+            Canvas.FillRect(Rect(X - 3, Y, X - 2, Y + LineH));
+            Canvas.FillRect(Rect(Width() - 3, Y, Width() - 2, Y + LineH));
+        }
+        Canvas.Brush = {TraceColor(Channel), bsSolid};
         Canvas.FillRect(Rect(X, Y + LineH / 2 - 1, X + 14, Y + LineH / 2 + 2));
         Canvas.Font.Color = FSilent & (1u << Channel) ? SilentText : clWindowText;
         Canvas.TextRect(Rect(X + 18, Y, Width(), Y + LineH), "Ch " + std::to_string(Channel), tfVerticalCenter);

@@ -1,6 +1,7 @@
 // The readings taken away from the strip chart: copied as text, saved as CSV, or saved as a
 // picture; and the keys and context menu that do it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -134,7 +135,31 @@ bool TStripChart::KeyDown(int Key, unsigned Shift) {
         OpenMenuByKeyboard();
         return true;
     }
+    if (Mods) return false;
+    // The arrows step through the channels and past the last to none; Esc undoes a choice
+    // (and otherwise goes on to the window).
+    if (Key == VK_DOWN || Key == VK_RIGHT) {
+        SetChosenChannel(FChosen + 1 < FChannels ? FChosen + 1 : -1);
+        return true;
+    }
+    if (Key == VK_UP || Key == VK_LEFT) {
+        SetChosenChannel(FChosen < 0 ? FChannels - 1 : FChosen - 1);
+        return true;
+    }
+    if (Key == VK_ESCAPE && FChosen >= 0) {
+        SetChosenChannel(-1);
+        return true;
+    }
     return false;
+}
+
+void TStripChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    const TRect Plot = PlotRect();
+    if (Button != mbLeft || Plot.Width() <= 0 || X <= Plot.Right + 4) return;
+    const int Line = (Y - Plot.Top) / std::max(1, FLegendLine);
+    if (Y < Plot.Top || Line >= FChannels) return;
+    SetChosenChannel(Line == FChosen ? -1 : Line);
 }
 
 void TStripChart::WndProc(TMessage& Message) {

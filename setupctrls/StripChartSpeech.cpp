@@ -32,6 +32,7 @@ void TStripChart::RefreshSpoken(bool Announce, bool Force) {
     char* Out = FSpoken.data();
     const char* End = FSpoken.data() + FSpoken.size();
     *Out = '\0';
+    if (FChosen >= 0) AppendText(Out, End, "Channel %d chosen. ", FChosen);
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const double V = Reading(Channel);
         const char* Separator = Channel ? "; " : "";

@@ -256,3 +256,56 @@ TEST_F(ChartLimits, TheChartTakesTheKeyboardByTabAndByAClickAndShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartLimits, AChannelChosenByKeyboardOrLegendLiesOnTopAndTheOthersFade) {
+    // Channel 0 at +5 V, channel 1 at -5 V.
+    for (int I = 0; I < 300; ++I) {
+        Now += 100;
+        double V[8] = {5, -5, NAN, NAN, NAN, NAN, NAN, NAN};
+        Chart->AddPass(V, 8);
+    }
+    ProcessEvents();
+    const auto ColoursAt = [&](double Volts) {
+        const QImage I = Grab(Chart);
+        const TRect P = Plot(Chart);
+        const int Y = P.Top + int(std::lround((10 - Volts) / 20 * (P.Height() - 1)));
+        std::set<TColor> Seen;
+        for (int DY = -1; DY <= 1; ++DY) Seen.insert(ColorOf(I.pixel(P.Right - P.Width() / 3, Y + DY)));
+        return Seen;
+    };
+    const auto Shows = [&](int Channel, double Volts, bool Faded) {
+        const std::set<TColor> Seen = ColoursAt(Volts);
+        const TColor Full = TStripChart::ChannelColor(Channel);
+        return Seen.count(Faded ? Chart->TraceColor(Channel) : Full) && (Faded != bool(Seen.count(Full)));
+    };
+    QAccessibleInterface* A = QAccessible::queryAccessibleInterface(NativeWidget(Chart));
+    ASSERT_NE(A, nullptr);
+    const auto Said = [&] { return A->text(QAccessible::Description).toStdString(); };
+    EXPECT_TRUE(Shows(0, 5, false) && Shows(1, -5, false));
+
+    Chart->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Chart->Focused(); }));
+    QTest::keyClick(NativeWidget(Chart), Qt::Key_Down);
+    EXPECT_EQ(Chart->ChosenChannel(), 0);
+    EXPECT_NE(Chart->TraceColor(1), TStripChart::ChannelColor(1));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(0, 5, false) && Shows(1, -5, true); })) << "Down: channel 0 chosen";
+    EXPECT_EQ(Said().rfind("Channel 0 chosen. Channel 0 +5.0000 V", 0), 0u) << Said();
+    QTest::keyClick(NativeWidget(Chart), Qt::Key_Down);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(0, 5, true) && Shows(1, -5, false); })) << "Down again: channel 1";
+    QTest::keyClick(NativeWidget(Chart), Qt::Key_Escape);
+    EXPECT_EQ(Chart->ChosenChannel(), -1);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(0, 5, false) && Shows(1, -5, false); })) << "Esc: the others come back";
+    EXPECT_EQ(Said().rfind("Channel 0 +5.0000 V", 0), 0u) << Said();
+
+    // A click on channel 1's legend entry, right of the plot, chooses it; a second undoes it.
+    const TRect P = Chart->PlotRect();
+    const QPoint Entry(P.Right + 30, P.Top + 14 + 7);
+    QTest::mouseClick(NativeWidget(Chart), Qt::LeftButton, Qt::NoModifier, Entry);
+    EXPECT_TRUE(WaitUntil([&] { return Chart->ChosenChannel() == 1 && Shows(0, 5, true); }));
+    QTest::mouseClick(NativeWidget(Chart), Qt::LeftButton, Qt::NoModifier, Entry);
+    EXPECT_TRUE(WaitUntil([&] { return Chart->ChosenChannel() == -1 && Shows(0, 5, false); }));
+}
+
+}  // namespace
