@@ -97,12 +97,12 @@ double TStripChart::DrawnMaximum(double Minimum, double Maximum) {
 
 void TStripChart::SetRange(double AMinimum, double AMaximum) {
     if (!std::isfinite(AMinimum) || !std::isfinite(AMaximum))
-        throw EInvalidOperation("The chart cannot show the range from " + Volts(AMinimum) + " to " +
-                                Volts(AMaximum) + ": its limits must be numbers.");
+        throw EInvalidOperation("The chart cannot show the range from " + Volts(AMinimum) + " to " + Volts(AMaximum) +
+                                ": its limits must be numbers.");
     const double High = DrawnMaximum(AMinimum, AMaximum);
     if (!Drawable(AMinimum, High))
-        throw EInvalidOperation("The chart cannot show the range from " + Volts(AMinimum) + " to " +
-                                Volts(AMaximum) + ": it is too narrow for numbers that large to tell its rows apart.");
+        throw EInvalidOperation("The chart cannot show the range from " + Volts(AMinimum) + " to " + Volts(AMaximum) +
+                                ": it is too narrow for numbers that large to tell its rows apart.");
     if (FMinimum == AMinimum && FMaximum == AMaximum) return;
     FMinimum = AMinimum;
     FMaximum = AMaximum;

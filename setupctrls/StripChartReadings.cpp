@@ -61,9 +61,9 @@ void SaveOrSay(const String& FileName, const std::string& Bytes, const String& W
     try {
         SaveFileWhole(FileName, Bytes);
     } catch (const EFileError& E) {
-        Application->MessageBox("The " + What + " could not be saved. " + E.Message() +
-                                    " Any earlier file of that name is unchanged.",
-                                "Not saved", MB_OK | MB_ICONERROR);
+        Application->MessageBox(
+            "The " + What + " could not be saved. " + E.Message() + " Any earlier file of that name is unchanged.",
+            "Not saved", MB_OK | MB_ICONERROR);
     }
 }
 
@@ -94,9 +94,7 @@ void TStripChart::SaveReadings() {
         SaveOrSay(FileName, Csv, "readings");
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // The chart as it is drawn now, at the device pixels of its screen.
 std::string TStripChart::Picture() {

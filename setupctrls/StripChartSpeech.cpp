@@ -26,7 +26,8 @@ void TStripChart::RefreshSpoken(bool Announce, bool Force) {
     if (FSpokenOnce && !Force && Now - FSpokenAt < SpeechPause) {
         // Held back: told when the timer goes off, unless a later pass tells it first.
         if (Announce && FSpeech && !FSpeech->TimerActive(SpeechTimerId))
-            FSpeech->SetTimer(SpeechTimerId, unsigned(std::clamp<int64_t>(SpeechPause - (Now - FSpokenAt), 1, SpeechPause)));
+            FSpeech->SetTimer(SpeechTimerId,
+                              unsigned(std::clamp<int64_t>(SpeechPause - (Now - FSpokenAt), 1, SpeechPause)));
         return;
     }
     char* Out = FSpoken.data();

@@ -55,16 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     int Steps = 0;
     while (In.remaining_bytes() > 0 && ++Steps < 200) {
         switch (In.ConsumeIntegralInRange<int>(0, 8)) {
-            case 0:
-                try {
-                    Chart.SetRange(Value(In), Value(In));
+            case 0: try { Chart.SetRange(Value(In), Value(In));
                 } catch (const EInvalidOperation&) {}
                 break;
             case 1: Chart.SetTimeSpan(In.ConsumeIntegral<int>()); break;
             case 2: Chart.SetInterval(In.ConsumeIntegral<int>()); break;
             case 3: Chart.SetChannels(In.ConsumeIntegral<int>()); break;
             case 4:
-                Chart.SetBounds(0, 0, In.ConsumeIntegralInRange<int>(-10, 900), In.ConsumeIntegralInRange<int>(-10, 400));
+                Chart.SetBounds(0, 0, In.ConsumeIntegralInRange<int>(-10, 900),
+                                In.ConsumeIntegralInRange<int>(-10, 400));
                 break;
             case 5: Ratio = In.ConsumeFloatingPointInRange<double>(0.25, 3.0); break;
             case 6: {

@@ -160,8 +160,8 @@ TEST_F(ChartLimits, ValueLabelsShowTheDecimalsTheirStepNeeds) {
         const char* Name;
         double Low, High;
     };
-    for (const TCase& C : {TCase{"0 to 0.01 V", 0, 0.01}, TCase{"0 to 0.001 V", 0, 0.001},
-                           TCase{"1 to 1.0005 V", 1, 1.0005}}) {
+    for (const TCase& C :
+         {TCase{"0 to 0.01 V", 0, 0.01}, TCase{"0 to 0.001 V", 0, 0.001}, TCase{"1 to 1.0005 V", 1, 1.0005}}) {
         Chart->SetRange(C.Low, C.High);
         ProcessEvents();
         const std::vector<QImage> Labels = LabelPictures(Grab(Chart), Plot(Chart));
@@ -177,9 +177,18 @@ TEST_F(ChartLimits, ValueLabelsShowTheDecimalsTheirStepNeeds) {
         const char* Want;
     };
     const TText Texts[] = {
-        {0.002, 0.002, "+0.002 V"}, {0.01, 0.002, "+0.01 V"},   {-0.0025, 0.0025, "\xE2\x88\x92" "0.0025 V"},
-        {2.5, 2.5, "+2.5 V"},       {10, 5, "+10 V"},           {0, 0.001, "0 V"},
-        {1e308, 5e307, "+1e+308 V"}, {-7.5e307, 2.5e307, "\xE2\x88\x92" "7.5e+307 V"},
+        {0.002, 0.002, "+0.002 V"},
+        {0.01, 0.002, "+0.01 V"},
+        {-0.0025, 0.0025,
+         "\xE2\x88\x92"
+         "0.0025 V"},
+        {2.5, 2.5, "+2.5 V"},
+        {10, 5, "+10 V"},
+        {0, 0.001, "0 V"},
+        {1e308, 5e307, "+1e+308 V"},
+        {-7.5e307, 2.5e307,
+         "\xE2\x88\x92"
+         "7.5e+307 V"},
     };
     for (const TText& T : Texts) EXPECT_EQ(VoltsLabel(T.V, T.Step), T.Want) << T.V << " at steps of " << T.Step;
 }

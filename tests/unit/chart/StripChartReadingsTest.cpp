@@ -197,7 +197,8 @@ TEST_F(ChartReadings, AFailedSaveSaysWhyAndKeepsTheEarlierFile) {
     ASSERT_EQ(Boxes.size(), 1u) << "a full disk";
     EXPECT_EQ(ReadAll(Name), Earlier) << "the earlier file was changed";
     // No temporary file left beside it.
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2) << QDir(Dir.path()).entryList().join(", ").toStdString();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2)
+        << QDir(Dir.path()).entryList().join(", ").toStdString();
 
     // And a save that works replaces the earlier file whole.
     Boxes.clear();
