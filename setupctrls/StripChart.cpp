@@ -231,8 +231,9 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     const int64_t Previous = FHeld ? HeldTime(0) : 0;
     // Well before the origin or after a day's passes, a clock cannot be trusted: the pass
     // then comes one interval after the previous one.
-    int64_t Since = Time - FOrigin;
-    if (Time < FOrigin || Since > int64_t(1) << 50) Since = Previous + FInterval;
+    int64_t Since = 0;
+    if (__builtin_sub_overflow(Time, FOrigin, &Since) || Since < 0 || Since > int64_t(1) << 50)
+        Since = Previous + FInterval;
     Since = std::max(Since, Previous);
     FHead = (FHead + 1) % FStore;
     FHeld = std::min(FHeld + 1, FStore);

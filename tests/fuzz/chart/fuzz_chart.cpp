@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             case 7: Chart.Clear(); break;
             default: {
                 // A pass: its time moves on by any amount, backwards included.
-                Now += In.ConsumeIntegralInRange<int64_t>(-1000000, 100000000);
+                // Wrapping, as a clock read from outside may.
+                Now = int64_t(uint64_t(Now) + uint64_t(In.ConsumeIntegralInRange<int64_t>(-1000000, 100000000)));
                 double Values[TStripChart::MaxChannels];
                 const int Count = In.ConsumeIntegralInRange<int>(0, TStripChart::MaxChannels);
                 for (int I = 0; I < Count; ++I) Values[I] = Value(In);
