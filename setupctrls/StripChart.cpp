@@ -231,9 +231,10 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     const int64_t Previous = FHeld ? HeldTime(0) : 0;
     // Well before the origin or after a day's passes, a clock cannot be trusted: the pass
     // then comes one interval after the previous one.
-    int64_t Since = 0;
-    if (__builtin_sub_overflow(Time, FOrigin, &Since) || Since < 0 || Since > int64_t(1) << 50)
-        Since = Previous + FInterval;
+    // In 128 bits: two clock readings far apart differ by more than 64 bits hold.
+    const __int128 Apart = __int128(Time) - __int128(FOrigin);
+    int64_t Since = int64_t(Apart);
+    if (Apart < 0 || Apart > __int128(1) << 50) Since = Previous + FInterval;
     Since = std::max(Since, Previous);
     FHead = (FHead + 1) % FStore;
     FHeld = std::min(FHeld + 1, FStore);
