@@ -198,7 +198,7 @@ TStripChart::TGeometry TStripChart::Geometry() const {
     const double First = std::ceil(G.Low / G.ValueStep - 1e-6) * G.ValueStep;
     for (int I = 0; G.RowCount < MaxTicks; ++I) {
         const double V = First + I * G.ValueStep;
-        if (!(V <= G.High + G.ValueStep * 1e-6)) break;
+        if (!std::isfinite(V) || !(V <= G.High + G.ValueStep * 1e-6)) break;
         int Outside = 0;
         G.Values[G.RowCount] = V;
         G.Rows[G.RowCount++] = G.Row(std::clamp(V, G.Low, G.High), Outside);

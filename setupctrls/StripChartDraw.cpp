@@ -39,7 +39,8 @@ int TimeStep(double Seconds, int PlotWidth) {
 }
 
 String VoltsLabel(double V, double Step) {
-    if (std::fabs(V) < Step * 1e-6) return String("0 V");
+    if (!std::isfinite(V)) return String();
+    if (V == 0 || std::fabs(V) < Step * 1e-6) return String("0 V");
     // The decimals that the step needs: 0.0025 V apart needs four, 0.01 V two.
     int Decimals = 0;
     while (Decimals < 15) {
@@ -51,7 +52,8 @@ String VoltsLabel(double V, double Step) {
     if (std::fabs(V) >= 1e9 || Decimals > 9) {
         // Beyond what fixed decimals show in the axis's width: significant digits enough to
         // tell one line from the next.
-        const int Digits = std::clamp(int(std::floor(std::log10(std::fabs(V)))) + Decimals + 1, 1, 15);
+        const double Magnitude = std::clamp(std::floor(std::log10(std::fabs(V))), -400.0, 400.0);
+        const int Digits = std::clamp(int(Magnitude) + Decimals + 1, 1, 15);
         std::snprintf(Text, sizeof Text, "%.*g", Digits, std::fabs(V));
         return String(V < 0 ? Minus : "+") + Text + " V";
     }
