@@ -73,16 +73,17 @@ void operator delete[](void* P, const std::nothrow_t&) noexcept { std::free(P); 
 
 namespace {
 
-// The chart at the demonstration's size, in a shown window, its history full.
+// The chart at the demonstration's height and a given width, in a shown window, its history
+// full.
 struct TChartWindow {
     TForm Form{nullptr};
     TStripChart* Chart;
-    TChartWindow() {
+    explicit TChartWindow(int Width = 432) {
         Form.SetBounds(40, 40, 100, 100);
-        Form.SetClientSize(460, 200);
+        Form.SetClientSize(Width + 28, 200);
         Chart = new TStripChart(&Form);
         Chart->SetParent(&Form);
-        Chart->SetBounds(10, 10, 432, 181);
+        Chart->SetBounds(10, 10, Width, 181);
         Form.Show();
         for (int I = 0; I < 2000 && !Form.PaintedOnce(); ++I) QCoreApplication::processEvents();
         for (int I = 0; I < 320; ++I) Pass(I);
@@ -92,7 +93,8 @@ struct TChartWindow {
         double V[8];
         for (int C = 0; C < 8; ++C) V[C] = 9.0 * std::sin(N * 0.05 + C);
         V[3] = std::nan("");
-        Chart->AddPass(V, 8);
+        // One interval apart, as a run's timer gives them, however fast the loop goes.
+        Chart->AddPassAt(int64_t(N) * 100, V, 8);
     }
     // What the window does with the pass's request: repaint the plot's rectangle, now.
     void Repaint() {
@@ -113,7 +115,8 @@ public:
 
 void BM_StripChartPass(benchmark::State& State) {
     const bool WithRepaint = State.range(0) != 0;
-    TChartWindow W;
+    const int Width = int(State.range(1));
+    TChartWindow W(Width);
     TPaintCount Paints;
     NativeWidget(W.Chart)->installEventFilter(&Paints);
     int N = 320;
@@ -129,11 +132,20 @@ void BM_StripChartPass(benchmark::State& State) {
         State.counters["allocations_per_pass"] = double(Count) / double(State.iterations());
         State.counters["allocations"] = double(Count);
     }
+    State.counters["chart_width"] = Width;
     State.SetLabel(WithRepaint ? "pass and repaint of the plot, 8 channels, 300 passes held"
                                : "pass alone (AddPass), 8 channels, 300 passes held");
 }
 
-BENCHMARK(BM_StripChartPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The demonstration's width, then a narrow and a very wide chart: a pass with its repaint at
+// 3,800 pixels may cost at most five times one at 400 (the area is 9.5 times larger, and one
+// copy of the plot is the least a repaint needs).
+BENCHMARK(BM_StripChartPass)
+    ->Args({0, 432})
+    ->Args({1, 432})
+    ->Args({1, 400})
+    ->Args({1, 3800})
+    ->Unit(benchmark::kMicrosecond);
 
 // Counts the timer events delivered to any object of the application.
 class TTimerCount : public QObject {

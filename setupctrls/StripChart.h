@@ -7,9 +7,15 @@
 // the range are drawn at its edge with an arrowhead that points outwards. The chart keeps
 // a fixed number of passes (TimeSpan divided by Interval) and forgets the oldest.
 //
-// Each pass scrolls a bitmap of the plot and draws only the columns that change; the window
-// then repaints only the plot's rectangle. The chart owns no timer: between passes it does
-// nothing.
+// Each pass carries its time, so a pause shows as a gap. A pass turns a ring of columns (the
+// plot's bitmap, whose first column moves) and draws only the columns that change; the
+// window then repaints only the plot's rectangle, in two pieces, so the plot is copied once.
+// Between passes the chart does nothing, but for one announcement to assistive technology
+// of the last readings, a second after they stop.
+//
+// The chart takes the keyboard (Tab, a click) and shows it with a thick, coloured edge. Ctrl+C, and
+// its context menu (right click, the menu key, Shift+F10), copy the readings held as
+// tab-separated text; the menu also saves them as CSV and saves a picture of the chart.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +25,9 @@
 
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
+
+class TMessageWindow;
+class TPopupMenu;
 
 class TStripChart : public TCustomControl {
 public:
@@ -32,7 +41,9 @@ public:
     int Channels() const { return FChannels; }
     void SetChannels(int Value);
     // The value axis, in volts. A range whose maximum is not above its minimum is drawn as
-    // one volt upwards from the minimum; a limit that is not a finite number is refused
+    // one volt upwards from the minimum (a millionth of the minimum where that is more, so
+    // that it stays a range beyond 2^53). A limit that is not a finite number, or a range too
+    // narrow for its own limits to tell its rows apart, is refused with EInvalidOperation
     // (nothing changes). The history is kept and drawn anew.
     double Minimum() const { return FMinimum; }
     void SetMinimum(double Value);
@@ -40,16 +51,21 @@ public:
     void SetMaximum(double Value);
     void SetRange(double AMinimum, double AMaximum);
     // Seconds shown, and milliseconds between passes: together the number of passes kept
-    // (at most 20000). The time axis takes the passes to come Interval apart. A change
-    // forgets the history.
+    // (at most 20000). A change forgets the history. The plot spans what the history can
+    // hold, SpanShown() milliseconds: TimeSpan unless that needs more than 20000 passes.
+    // Two passes further apart than three intervals are not joined by a line.
     int TimeSpan() const { return FTimeSpan; }
     void SetTimeSpan(int Value);
     int Interval() const { return FInterval; }
     void SetInterval(int Value);
+    double SpanShown() const;
 
     // One pass: Values[i] is channel i's reading in volts. Channels beyond Count have no
-    // reading; values beyond Channels are ignored. Allocates nothing once the chart is set up.
+    // reading; values beyond Channels are ignored. The pass is placed at the clock's time
+    // (AddPass) or at Time, in the clock's milliseconds (AddPassAt); a time before the
+    // previous pass's counts as that one's. Allocates nothing once the chart is set up.
     void AddPass(const double* Values, int Count);
+    void AddPassAt(int64_t Time, const double* Values, int Count);
     // Forgets every pass.
     void Clear();
     // Passes held (at most Capacity()), and the reading of Channel Age passes ago (0: the
@@ -57,6 +73,35 @@ public:
     int PassCount() const { return FCount; }
     int Capacity() const { return FCapacity; }
     double Reading(int Channel, int Age = 0) const;
+    // The time of the pass Age passes ago, in milliseconds after the first pass held since
+    // the last Clear; 0 where there is none.
+    int64_t PassTime(int Age = 0) const;
+
+    // The passes held, oldest first, as text: a header naming the time and each channel
+    // with its unit, then one line per pass; an empty cell where a channel gave no
+    // reading. Tab-separated lines end in "\n"; CSV follows RFC 4180 (commas, CRLF, quoted
+    // where a field needs it).
+    String ReadingsText() const;
+    String ReadingsCsv() const;
+    // What the context menu offers, also accessible actions of the chart. Copying puts the
+    // tab-separated text on the clipboard; saving asks for a file name, then writes it whole
+    // or not at all (an error box says why not, and an earlier file of that name stays).
+    void CopyReadings();
+    void SaveReadings();
+    void SavePicture();
+    // The same, to a named file.
+    void SaveReadingsTo(const String& FileName);
+    void SavePictureTo(const String& FileName);
+    TPopupMenu* ReadingsMenu() const { return FMenu; }
+    // The channel chosen, -1 for none: its trace lies on top and the others fade, and the
+    // description names it. A click on a channel's legend entry chooses it (again: undoes
+    // the choice); on the focused chart the arrow keys step through the channels and Esc
+    // undoes the choice.
+    int ChosenChannel() const { return FChosen; }
+    void SetChosenChannel(int Value);
+    TNotifyEvent OnChoose;
+    // The colour a channel's trace is drawn in now: faded while another is chosen.
+    TColor TraceColor(int Channel) const;
 
     // The trace colour of a channel: the Okabe-Ito palette, which people with the common
     // kinds of colour blindness can tell apart; its black is a dark grey here.
@@ -64,16 +109,23 @@ public:
     // Where the traces are drawn, in the chart's coordinates.
     TRect PlotRect() const;
 
-    // What the chart reads from for assistive technology, in milliseconds; a steady clock
-    // unless replaced (tests drive their own).
+    // The chart's time, in milliseconds: for the passes and for what assistive technology
+    // is told; a steady clock unless replaced (tests drive their own).
     using TClock = std::function<int64_t()>;
     void SetClock(TClock Clock);
     // A chart named by its caption (else "Channel readings"), whose description gives each
     // channel's latest reading. The description is brought up to date at most once a
-    // second, so that a screen reader that follows it is not flooded.
+    // second, so that a screen reader that follows it is not flooded; readings held back
+    // are announced once, a second after the description last changed.
     TAccessibleInfo DescribeAccessible() override;
 
     void Paint(TCanvas& Canvas) override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
@@ -82,12 +134,18 @@ private:
     void Changed();
     TGeometry Geometry() const;
     void RenderColumns(const TGeometry& G, int From, int To);
-    void Scroll(const TGeometry& G, int Shift);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
-    void RefreshSpoken(bool Announce);
+    void RefreshSpoken(bool Announce, bool Force = false);
+    void SpeechTimer(TMessage& Message);
+    bool KeyDown(int Key, unsigned Shift);
+    void OpenMenuByKeyboard();
+    std::string Picture();
+    String ReadingsTable(const char* Separator, const char* LineEnd, bool Quote) const;
     double Held(int Channel, int Age) const;
+    int64_t HeldTime(int Age) const;
     double LowEdge() const { return FMinimum; }
-    double HighEdge() const { return FMaximum > FMinimum ? FMaximum : FMinimum + 1.0; }
+    double HighEdge() const { return DrawnMaximum(FMinimum, FMaximum); }
+    static double DrawnMaximum(double Minimum, double Maximum);
 
     int FChannels = MaxChannels;
     double FMinimum = -10.0;
@@ -100,18 +158,30 @@ private:
     int FCapacity = 0;
     int FStore = 0;
     std::vector<double> FHistory;
+    // Each pass's time, in milliseconds after FOrigin (the first pass's clock time).
+    std::vector<int64_t> FTimes;
+    int64_t FOrigin = 0;
     int FHead = -1;
     int FCount = 0;
     int FHeld = 0;
     // Channels whose latest pass gave no reading: their names stand greyed in the legend.
     unsigned FSilent = 0;
-    // Passes since the last Clear: where the columns of a pass lie follows from its number.
+    // Passes since the last Clear.
     int64_t FSequence = 0;
 
-    // The plot in device pixels; FRatio is 0 until a paint has said what the screen needs.
+    // The plot in device pixels, a ring of columns: the plot's left column is the bitmap's
+    // column FRing. FRatio is 0 until a paint has said what the screen needs.
     std::unique_ptr<TBitmap> FPlot;
+    int FRing = 0;
     double FRatio = 0.0;
     bool FStale = true;
+
+    TPopupMenu* FMenu = nullptr;
+    int FChosen = -1;
+    // The height of a legend entry, as the last frame drew it.
+    int FLegendLine = 14;
+    // A picture for a file is being drawn: without the keyboard's mark.
+    bool FPicturing = false;
 
     // What assistive technology is told: built into a fixed buffer, so a pass allocates
     // nothing even when it brings the description up to date.
@@ -120,4 +190,7 @@ private:
     int64_t FSpokenAt = 0;
     bool FSpokenOnce = false;
     int64_t FSpokenSequence = -1;
+    // Brings held-back readings to assistive technology once passes stop: its timer runs
+    // only while readings wait.
+    std::unique_ptr<TMessageWindow> FSpeech;
 };

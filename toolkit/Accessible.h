@@ -31,12 +31,14 @@ enum TAccessibleStateFlag : unsigned {
 };
 using TAccessibleStates = unsigned;
 
-enum TAccessibleActionKind { aaPress, aaToggle };
+// aaNamed: an action of the control's own, offered under its Name (as its menu says it).
+enum TAccessibleActionKind { aaPress, aaToggle, aaNamed };
 
 // Something assistive technology can do to the control, as the user would.
 struct TAccessibleAction {
     TAccessibleActionKind Kind;
     std::function<void()> Run;
+    String Name;
 };
 
 // Visibility and the enabled state come from the control itself; a description adds what

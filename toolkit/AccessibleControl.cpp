@@ -67,20 +67,21 @@ void AddStates(QAccessible::State& State, const TAccessibleInfo& Info) {
 }
 
 namespace {
-QString ActionName(TAccessibleActionKind Kind) {
-    return Kind == aaToggle ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
+QString ActionName(const TAccessibleAction& A) {
+    if (A.Kind == aaNamed) return QString::fromStdString(A.Name);
+    return A.Kind == aaToggle ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
 }
 }  // namespace
 
 QStringList ActionNames(const TAccessibleInfo& Info) {
     QStringList Names;
-    for (const TAccessibleAction& A : Info.Actions) Names << ActionName(A.Kind);
+    for (const TAccessibleAction& A : Info.Actions) Names << ActionName(A);
     return Names;
 }
 
 bool RunAction(const TAccessibleInfo& Info, const QString& Name) {
     for (const TAccessibleAction& A : Info.Actions) {
-        if (ActionName(A.Kind) != Name || !A.Run) continue;
+        if (ActionName(A) != Name || !A.Run) continue;
         // The action may free the control, its window and the interface that asked: run a
         // copy, and let windows freed meanwhile outlive the call as in any event.
         const std::function<void()> Run = A.Run;

@@ -247,6 +247,22 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     });
 }
 
+void TCanvas::CopyRing(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect, int First) {
+    int X0, Y0;
+    const QImage* From = Source.FNative->Readable(X0, Y0);
+    if (!From || From == FNative->Surface) return;
+    const QRect S = ToQRect(Source.PixelRect(SourceRect)).translated(-X0, -Y0);
+    const TRect D = PixelRect(Dest);
+    if (S.width() != D.Width() || S.height() != D.Height() || S.width() <= 0) return;
+    First = ((First % S.width()) + S.width()) % S.width();
+    const int Right = S.width() - First;
+    PaintInPixels([&](QPainter& P) {
+        P.setCompositionMode(QPainter::CompositionMode_Source);
+        P.drawImage(QPoint(D.Left, D.Top), *From, QRect(S.left() + First, S.top(), Right, S.height()));
+        if (First > 0) P.drawImage(QPoint(D.Left + Right, D.Top), *From, QRect(S.left(), S.top(), First, S.height()));
+    });
+}
+
 void TCanvas::DrawImage(const TRect& R, const TNativeImage& Image, bool Smooth) {
     Paint([&](QPainter& P) {
         // At its natural size an image is copied pixel for pixel; smoothing only matters

@@ -1,5 +1,6 @@
 #include "toolkit/Graphics.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <cmath>
 #include <cstring>
@@ -114,6 +115,14 @@ const uint8_t* TBitmap::ScanLine(int Row) const {
     if (Row < 0 || Row >= PixelHeight()) throw EInvalidOperation("Scan line index out of range");
     FCanvas.EndDrawing();
     return FImage->constScanLine(Row);
+}
+
+std::string TBitmap::PngBytes() const {
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Image().save(&Buffer, "PNG")) throw EInvalidGraphic("The picture could not be made into a PNG file.");
+    return std::string(Bytes.constData(), size_t(Bytes.size()));
 }
 
 const TNativeImage& TBitmap::Image() const {

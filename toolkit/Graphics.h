@@ -109,6 +109,10 @@ public:
     // Copies the device pixels that SourceRect covers on Source onto those that Dest
     // covers here, unchanged (no blending; no scaling when the two cover as many pixels).
     void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect);
+    // The same for a ring of columns: SourceRect's device column First goes to Dest's left,
+    // the columns after it follow, then those before it; one copy of each pixel, no
+    // scaling. Dest and SourceRect must cover as many device pixels.
+    void CopyRing(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect, int First);
     // The colour of the device pixel at the centre of logical pixel (X, Y); clNone where
     // nothing can be read back.
     TColor Pixel(int X, int Y) const;
@@ -204,6 +208,8 @@ public:
     TCanvas& Canvas();
     std::unique_ptr<TGraphic> Clone() const override;
     void Draw(TCanvas& Canvas, const TRect& R) const override;
+    // The pixels as a PNG file's bytes, at the bitmap's device pixels.
+    std::string PngBytes() const;
     // Toolkit use: the pixels, with no drawing in progress.
     const TNativeImage& Image() const;
 

@@ -122,6 +122,29 @@ private:
     int FTabWidth = 0;
 };
 
+// A drop-down list to choose one line from. OnChange follows the user's choice only, not
+// SetItemIndex.
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* AOwner);
+    ~TComboBox() override;
+    String ClassName() const override { return "TComboBox"; }
+
+    int Count() const;
+    String Items(int Index) const;
+    void Add(const String& Text);
+    void Clear();
+    // The line chosen, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int Value);
+
+    TNotifyEvent OnChange;
+
+private:
+    friend struct TComboBoxLink;
+    void Changed();
+};
+
 class EListError : public Exception {
     using Exception::Exception;
 };

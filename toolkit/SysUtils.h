@@ -27,6 +27,10 @@ class EOutOfResources : public Exception {
 class EConvertError : public Exception {
     using Exception::Exception;
 };
+// A file that could not be written; the message names it and says why.
+class EFileError : public Exception {
+    using Exception::Exception;
+};
 // A stored layout that cannot be read; the message names the line.
 class ELayoutError : public Exception {
     using Exception::Exception;
@@ -51,3 +55,8 @@ inline double RoundHalfEven(double X) {
     if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(Whole, 2.0) != 0.0)) Result = Whole + 1.0;
     return std::copysign(Result, X);
 }
+
+// Writes Bytes as the file FileName, whole or not at all: into a temporary file beside it,
+// then renamed over it. On any failure (a folder that cannot be written, a full disk, a
+// name that is a folder) it raises EFileError and an earlier file of that name stays.
+void SaveFileWhole(const String& FileName, const std::string& Bytes);

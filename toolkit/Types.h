@@ -119,6 +119,8 @@ constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
+// F10: with Shift, it opens the context menu of the control that has the keyboard.
+constexpr int VK_F10 = 0x79;
 
 constexpr intptr_t WA_INACTIVE = 0;
 constexpr intptr_t WA_ACTIVE = 1;

@@ -1,5 +1,6 @@
 #include "examples/demo/DemoCard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "driver/LLHWLINK.h"
@@ -11,6 +12,11 @@ const char* InputRangeName(TInputRange Range) {
         case irUnipolar10V: return "0 V to +10 V";
     }
     return "";
+}
+
+int32_t CardCount() {
+    BindDriverLibrary();
+    return GetNumCards ? std::max<int32_t>(0, GetNumCards()) : 0;
 }
 
 bool CardPresent(int32_t Card) {

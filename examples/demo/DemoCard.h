@@ -16,6 +16,8 @@ const char* InputRangeName(TInputRange Range);
 
 // Whether the driver is there and knows card number Card (from 0).
 bool CardPresent(int32_t Card);
+// The cards the driver knows; 0 without a driver.
+int32_t CardCount();
 
 struct TReading {
     bool Ok = false;  // the channel gave a reading

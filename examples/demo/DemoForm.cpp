@@ -35,6 +35,36 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
+    OfferCards();
+}
+
+void TDemoForm::OfferCards() {
+    const int32_t Cards = CardCount();
+    if (Cards < 2) return;
+    TWinControl* Page = ReadoutList->Parent();
+    CardChoice = new TComboBox(this);
+    CardChoice->SetParent(Page);
+    CardChoice->SetBounds(ReadoutList->Left(), ReadoutList->Top(), ReadoutList->Width(), 24);
+    for (int32_t Card = 0; Card < Cards; ++Card)
+        CardChoice->Add("Card " + std::to_string(Card + 1) + " of " + std::to_string(Cards));
+    CardChoice->SetItemIndex(int(FCard));
+    CardChoice->OnChange = [this](TObject*) { CardChosen(); };
+    // The list makes room below the choice.
+    ReadoutList->SetBounds(ReadoutList->Left(), ReadoutList->Top() + 28, ReadoutList->Width(),
+                           ReadoutList->Height() - 28);
+    ReadingsChart->SetCaption("Card 1 of " + std::to_string(Cards) + " readings");
+}
+
+void TDemoForm::CardChosen() {
+    const int Index = CardChoice->ItemIndex();
+    if (Index < 0 || Index == FCard) return;
+    FCard = Index;
+    ReadingsChart->SetCaption(CardChoice->Items(Index) + " readings");
+    // Nothing of the card before stays to be read as this one's.
+    ReadingsChart->Clear();
+    for (int Line = 0; Line < ReadoutList->Count(); ++Line) ReadoutList->SetItem(Line, "");
+    FDeadChannels = 0;
+    ErrorLabel->SetVisible(false);
 }
 
 TDemoForm::~TDemoForm() {

@@ -8,6 +8,7 @@
 
 class TBoardImage;
 class TButton;
+class TComboBox;
 class TForm;
 class TLabel;
 class TListBox;
@@ -33,6 +34,8 @@ public:
     TLabel* ErrorLabel = nullptr;
     // The last 30 seconds of the same readings, drawn.
     TStripChart* ReadingsChart = nullptr;
+    // The card the page reads, offered only when there is more than one.
+    TComboBox* CardChoice = nullptr;
     TSetupSupporter* SetSup = nullptr;
 
     TInputRange InputRange() const { return FRange; }
@@ -58,6 +61,10 @@ private:
     void CalibrationPageHidden();
     // Counts a channel without a reading in this pass and says how many in ErrorLabel.
     void NoteDeadChannel();
+    // With several cards, a choice of card above the list.
+    void OfferCards();
+    // The list, the chart and the error label start again for the card chosen.
+    void CardChosen();
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.

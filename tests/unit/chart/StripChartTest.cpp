@@ -42,6 +42,8 @@ protected:
         Chart->SetParent(Panel);
         Chart->SetBounds(10, 10, 480, 220);
         Chart->SetAnchors(akLeft | akTop | akRight | akBottom);
+        // Passes come one interval apart on the chart's clock, however fast the test runs.
+        Chart->SetClock([this] { return Now; });
         Form.Show();
         ASSERT_TRUE(WaitUntil([&] { return Form.PaintedOnce(); }));
     }
@@ -61,6 +63,7 @@ protected:
             double Values[8];
             for (double& V : Values) V = 0;
             Make(I, Values);
+            Now += Chart->Interval();
             Chart->AddPass(Values, 8);
             ProcessEvents();
         }
@@ -78,6 +81,7 @@ protected:
     TForm Form{nullptr};
     TPanel* Panel = nullptr;
     TStripChart* Chart = nullptr;
+    int64_t Now = 1000;
 };
 
 TEST_F(ChartWindow, EachTraceShowsInItsColourAtItsReadingsRow) {
@@ -328,7 +332,7 @@ TEST_F(ChartWindow, APassRepaintsThePlotAloneAndDrawsWhatAFullDrawingWould) {
     for (int I = 0; I < 340; ++I) {
         double Values[8];
         Wave(I, Values);
-        Whole.AddPass(Values, 8);
+        Whole.AddPassAt(1000 + (I + 1) * 100, Values, 8);
     }
     const QImage A = Shown();
     const QImage B = NativeWidget(&Whole)->grab().toImage().convertToFormat(QImage::Format_RGB32);

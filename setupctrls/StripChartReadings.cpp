@@ -1,0 +1,177 @@
+// The readings taken away from the strip chart: copied as text, saved as CSV, or saved as a
+// picture; and the keys and context menu that do it.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "setupctrls/StripChartGeometry.h"
+#include "toolkit/Application.h"
+#include "toolkit/Clipbrd.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Menus.h"
+
+namespace {
+
+// A field as RFC 4180 wants it: quoted, with its quotes doubled, when it holds a comma, a
+// quote or a line break.
+String CsvField(const String& Field) {
+    if (Field.find_first_of(",\"\r\n") == String::npos) return Field;
+    String Quoted = "\"";
+    for (char C : Field) {
+        if (C == '"') Quoted += '"';
+        Quoted += C;
+    }
+    return Quoted + "\"";
+}
+
+}  // namespace
+
+String TStripChart::ReadingsTable(const char* Separator, const char* LineEnd, bool Quote) const {
+    const auto Field = [Quote](const String& F) { return Quote ? CsvField(F) : F; };
+    String Text = Field("Time (s)");
+    for (int Channel = 0; Channel < FChannels; ++Channel)
+        Text += Separator + Field("Channel " + std::to_string(Channel) + " (V)");
+    Text += LineEnd;
+    char Cell[40];
+    for (int Age = FCount - 1; Age >= 0; --Age) {
+        std::snprintf(Cell, sizeof Cell, "%.3f", double(PassTime(Age)) / 1000.0);
+        Text += Cell;
+        for (int Channel = 0; Channel < FChannels; ++Channel) {
+            Text += Separator;
+            const double V = Reading(Channel, Age);
+            if (!std::isfinite(V)) continue;
+            std::snprintf(Cell, sizeof Cell, "%.10g", V);
+            Text += Cell;
+        }
+        Text += LineEnd;
+    }
+    return Text;
+}
+
+String TStripChart::ReadingsText() const { return ReadingsTable("\t", "\n", false); }
+String TStripChart::ReadingsCsv() const { return ReadingsTable(",", "\r\n", true); }
+
+void TStripChart::CopyReadings() { SetClipboardText(ReadingsText()); }
+
+namespace {
+
+// Writes a file whole, or says in a box why not.
+void SaveOrSay(const String& FileName, const std::string& Bytes, const String& What) {
+    try {
+        SaveFileWhole(FileName, Bytes);
+    } catch (const EFileError& E) {
+        Application->MessageBox(
+            "The " + What + " could not be saved. " + E.Message() + " Any earlier file of that name is unchanged.",
+            "Not saved", MB_OK | MB_ICONERROR);
+    }
+}
+
+// Asks for a file name; false when the user cancels or the chart died meanwhile.
+bool AskFileName(TStripChart* Chart, String& FileName, const String& Title, const String& Filter,
+                 const String& Extension) {
+    TSaveDialog Dialog(nullptr);
+    Dialog.Title = Title;
+    Dialog.Filter = Filter;
+    Dialog.DefaultExt = Extension;
+    Dialog.FileName = FileName;
+    TComponentWatch Alive(Chart);
+    if (!Dialog.Execute() || !Alive.Alive()) return false;
+    FileName = Dialog.FileName;
+    return true;
+}
+
+}  // namespace
+
+void TStripChart::SaveReadingsTo(const String& FileName) { SaveOrSay(FileName, ReadingsCsv(), "readings"); }
+
+void TStripChart::SaveReadings() {
+    // The readings as they stand when the user asks, not as they go on while the dialog is
+    // open.
+    const String Csv = ReadingsCsv();
+    String FileName = "readings.csv";
+    if (AskFileName(this, FileName, "Save readings", "CSV files (*.csv);;All files (*)", "csv"))
+        SaveOrSay(FileName, Csv, "readings");
+}
+
+namespace {}  // namespace
+
+// The chart as it is drawn now, at the device pixels of its screen.
+std::string TStripChart::Picture() {
+    TBitmap Bitmap;
+    Bitmap.SetPixelRatio(FRatio > 0 ? FRatio : 1.0);
+    Bitmap.SetSize(Width(), Height());
+    TFlagScope Drawing(this, FPicturing, true);
+    Paint(Bitmap.Canvas());
+    return Bitmap.PngBytes();
+}
+
+void TStripChart::SavePictureTo(const String& FileName) { SaveOrSay(FileName, Picture(), "picture"); }
+
+void TStripChart::SavePicture() {
+    const std::string Png = Picture();
+    String FileName = "readings.png";
+    if (AskFileName(this, FileName, "Save picture", "PNG pictures (*.png);;All files (*)", "png"))
+        SaveOrSay(FileName, Png, "picture");
+}
+
+void TStripChart::OpenMenuByKeyboard() {
+    // Under the plot's top left corner, where the keyboard's mark is.
+    const TRect Plot = PlotRect();
+    const TPoint At = ClientToScreen({Plot.Left + 4, Plot.Top + 4});
+    FMenu->SetPopupComponent(this);
+    FMenu->Popup(At.X, At.Y);
+}
+
+bool TStripChart::KeyDown(int Key, unsigned Shift) {
+    const unsigned Mods = Shift & (ssShift | ssAlt | ssCtrl);
+    if (Key == 'C' && Mods == ssCtrl) {
+        CopyReadings();
+        return true;
+    }
+    if (Key == VK_F10 && Mods == ssShift) {
+        OpenMenuByKeyboard();
+        return true;
+    }
+    if (Mods) return false;
+    // The arrows step through the channels and past the last to none; Esc undoes a choice
+    // (and otherwise goes on to the window).
+    if (Key == VK_DOWN || Key == VK_RIGHT) {
+        SetChosenChannel(FChosen + 1 < FChannels ? FChosen + 1 : -1);
+        return true;
+    }
+    if (Key == VK_UP || Key == VK_LEFT) {
+        SetChosenChannel(FChosen < 0 ? FChannels - 1 : FChosen - 1);
+        return true;
+    }
+    if (Key == VK_ESCAPE && FChosen >= 0) {
+        SetChosenChannel(-1);
+        return true;
+    }
+    return false;
+}
+
+void TStripChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    const TRect Plot = PlotRect();
+    if (Button != mbLeft || Plot.Width() <= 0 || X <= Plot.Right + 4) return;
+    const int Line = (Y - Plot.Top) / std::max(1, FLegendLine);
+    if (Y < Plot.Top || Line >= FChannels) return;
+    SetChosenChannel(Line == FChosen ? -1 : Line);
+}
+
+void TStripChart::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_KEYDOWN:
+            if (KeyDown(int(Message.WParam), unsigned(Message.LParam))) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        // The keyboard's mark comes and goes with the frame.
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: Invalidate(); break;
+        default: break;
+    }
+    TCustomControl::WndProc(Message);
+}

@@ -1,0 +1,69 @@
+// What the strip chart tells assistive technology: its latest readings, at most once a
+// second, and the last ones once more when the passes stop.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "setupctrls/StripChartGeometry.h"
+#include "toolkit/MessageWindow.h"
+
+namespace {
+
+constexpr uintptr_t SpeechTimerId = 1;
+constexpr int64_t SpeechPause = 1000;
+
+void AppendText(char*& Out, const char* End, const char* Format, auto... Args) {
+    const int N = std::snprintf(Out, size_t(End - Out), Format, Args...);
+    if (N > 0) Out += std::min<ptrdiff_t>(N, End - Out - 1);
+}
+
+}  // namespace
+
+void TStripChart::RefreshSpoken(bool Announce, bool Force) {
+    const int64_t Now = FClock();
+    if (FSpokenOnce && FSpokenSequence == FSequence) return;
+    if (FSpokenOnce && !Force && Now - FSpokenAt < SpeechPause) {
+        // Held back: told when the timer goes off, unless a later pass tells it first.
+        if (Announce && FSpeech && !FSpeech->TimerActive(SpeechTimerId))
+            FSpeech->SetTimer(SpeechTimerId,
+                              unsigned(std::clamp<int64_t>(SpeechPause - (Now - FSpokenAt), 1, SpeechPause)));
+        return;
+    }
+    char* Out = FSpoken.data();
+    const char* End = FSpoken.data() + FSpoken.size();
+    *Out = '\0';
+    if (FChosen >= 0) AppendText(Out, End, "Channel %d chosen. ", FChosen);
+    for (int Channel = 0; Channel < FChannels; ++Channel) {
+        const double V = Reading(Channel);
+        const char* Separator = Channel ? "; " : "";
+        const char* Where = V > HighEdge() ? " (above the range)" : V < LowEdge() ? " (below the range)" : "";
+        if (!std::isfinite(V)) AppendText(Out, End, "%sChannel %d no reading", Separator, Channel);
+        else if (std::fabs(V) < 1e9) AppendText(Out, End, "%sChannel %d %+.4f V%s", Separator, Channel, V, Where);
+        else AppendText(Out, End, "%sChannel %d %+.6g V%s", Separator, Channel, V, Where);
+    }
+    FSpokenAt = Now;
+    // Before the first pass there is nothing to hold back.
+    FSpokenOnce = FSequence > 0;
+    FSpokenSequence = FSequence;
+    if (Announce) AccessibleDescriptionChanged(this);
+}
+
+void TStripChart::SpeechTimer(TMessage& Message) {
+    if (Message.Msg != WM_TIMER) return DefWindowProc(Message);
+    FSpeech->KillTimer(SpeechTimerId);
+    if (FSpokenSequence != FSequence) RefreshSpoken(true, true);
+}
+
+TAccessibleInfo TStripChart::DescribeAccessible() {
+    TAccessibleInfo Info = TCustomControl::DescribeAccessible();
+    Info.Role = arChart;
+    Info.Name = Caption().empty() ? String("Channel readings") : Caption();
+    Info.States |= asFocusable | (Focused() ? asFocused : 0);
+    RefreshSpoken(false);
+    Info.Description = FSpoken.data();
+    Info.Actions.push_back({aaNamed, [this] { CopyReadings(); }, "Copy readings"});
+    Info.Actions.push_back({aaNamed, [this] { SaveReadings(); }, "Save readings"});
+    Info.Actions.push_back({aaNamed, [this] { SavePicture(); }, "Save picture"});
+    return Info;
+}

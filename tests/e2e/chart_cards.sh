@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The demonstration's calibration page with three simulated cards, in real windows under
+# Xvfb and openbox: a choice of card stands above the list; choosing "Card 2 of 3" with the
+# pointer and the keyboard empties the chart, whose next run holds only the new card's
+# readings (copied by Ctrl+C and read back from the clipboard).
+#   chart_cards.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
+set -uo pipefail
+demo=$1 driver=$2 shots=$3
+. "$(dirname "$0")/xsession.sh"
+prepare_test "$shots"
+main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
+calib_name="A/D Calibration"
+
+start_x_session 1280 1024 || fail "no X session"
+read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
+command -v xclip >/dev/null || fail "xclip is needed to read the clipboard"
+
+env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=3 "$demo" &
+app=$!
+main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
+xdotool mousemove 5 $((screen_h - 5))
+help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
+activate "$help" || fail "the help dialog cannot be activated"
+xdotool key Escape
+wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
+activate "$main" || fail "the window \"$main_name\" cannot be activated"
+choose_from_menu c a
+calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
+read -r cx cy < <(origin "$calib")
+settled "$calib" || fail "the popup does not settle"
+import -window "$calib" "$shots/three_cards.png"
+# The choice of card where the list's top was: (8,8), 244x24; the list below it.
+choice_x=$((cx + 8 + 120)) choice_y=$((cy + 8 + 12))
+[ "$(rgb "$shots/three_cards.png" 20 12)" != "255 255 255" ] || fail "no choice of card above the list"
+button_x=$((cx + 8 + 37)) button_y=$((cy + 164 + 12))
+plot_x=$((cx + 260 + 48 + 100)) plot_y=$((cy + 8 + 8 + 60))
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# Lines of passes on the clipboard after Ctrl+C on the chart.
+passes_copied() {
+    printf 'nothing yet' | xclip -i -selection clipboard
+    xdotool mousemove "$plot_x" "$plot_y" click 1 key ctrl+c
+    wait_until 50 '[ "$(clipboard | head -c 8)" = "Time (s)" ]' || return 1
+    clipboard | tail -n +2 | grep -c $'^[0-9.]*\t'
+}
+run_a_while() {
+    xdotool mousemove "$button_x" "$button_y" click 1
+    sleep 1.5
+    xdotool mousemove "$button_x" "$button_y" click 1
+}
+
+run_a_while
+[ "$(passes_copied)" -ge 5 ] || fail "the first card's run left no readings on the chart"
+clipboard >"$shots/card1.tsv"
+
+# Card 2 of 3: the drop-down opened with the pointer, the line chosen by the keyboard.
+xdotool mousemove "$choice_x" "$choice_y" click 1
+sleep 0.5
+import -window root "$shots/choice_open.png"
+xdotool key Down Return
+wait_until 50 '[ "$(passes_copied)" = 0 ]' || fail "choosing another card leaves the first card's readings on the chart"
+run_a_while
+[ "$(passes_copied)" -ge 5 ] || fail "the second card's run draws nothing"
+clipboard >"$shots/card2.tsv"
+cmp -s "$shots/card1.tsv" "$shots/card2.tsv" && fail "the chart shows the same readings for both cards"
+import -window "$calib" "$shots/card2.png"
+
+exit_by_menu "$main" "$main_name"
+echo "PASS: screenshots kept in $shots"

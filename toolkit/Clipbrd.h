@@ -1,0 +1,7 @@
+#pragma once
+// The desktop's clipboard, as text.
+
+#include "toolkit/SysUtils.h"
+
+void SetClipboardText(const String& Text);
+String ClipboardText();
