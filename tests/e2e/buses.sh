@@ -2,8 +2,9 @@
 # script, and the accessibility bus that the session bus starts, each waited for until it
 # answers, started again a few times, and otherwise failing with its name. Needs xsession.sh
 # (for fail, wait_until and the patience) sourced first.
-#   run_on_private_bus SCRIPT ARGUMENT...   runs SCRIPT on a session bus of its own, with
-#                                           KESTREL_PRIVATE_BUS set; returns its status
+#   run_on_private_bus SCRIPT ARGUMENT...   runs SCRIPT on a session bus and in a runtime
+#                                           folder of its own, with KESTREL_PRIVATE_BUS
+#                                           set; returns its status
 #   start_accessibility_bus                 switches accessibility on as a screen reader
 #                                           does and waits until its bus and registry answer
 
@@ -13,24 +14,28 @@ session_bus_answers() {
 }
 
 run_on_private_bus() {
-    local script=$1 attempt status started
+    local script=$1 attempt status started runtime
     shift
-    started=$(mktemp)
+    # A runtime folder of its own as well: the accessibility bus puts its socket there, or
+    # else in the home folder, where another test's (or another session's) would replace it.
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    started="$runtime/started"
     for attempt in $(seq 1 "$xsession_attempts"); do
         rm -f "$started"
         # The script marks that it began, so that a bus that never came up is told apart
         # from a test that failed on it.
-        KESTREL_PRIVATE_BUS=$started dbus-run-session -- bash "$script" "$@"
+        XDG_RUNTIME_DIR=$runtime KESTREL_PRIVATE_BUS=$started dbus-run-session -- bash "$script" "$@"
         status=$?
-        if [ -e "$started" ]; then
-            rm -f "$started"
-            return $status
-        fi
+        [ -e "$started" ] && break
         echo "Session bus, start $attempt: dbus-run-session ended with status $status before the test began" >&2
     done
-    rm -f "$started"
-    echo "FAIL: no session bus after $xsession_attempts starts" >&2
-    return 1
+    if [ ! -e "$started" ]; then
+        echo "FAIL: no session bus after $xsession_attempts starts" >&2
+        status=1
+    fi
+    rm -rf "$runtime"
+    return $status
 }
 
 # In the script that run_on_private_bus runs: checks that the session bus answers and

@@ -21,12 +21,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Our own runtime folder, where weston's sockets and the accessibility bus's lie, and our
 # own session bus, torn down with everything on it when this script ends.
 if [ -z "${KESTREL_PRIVATE_BUS:-}" ]; then
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime run_on_private_bus "$0" "$@"
-    status=$?
-    rm -rf "$runtime"
-    exit $status
+    run_on_private_bus "$0" "$@"
+    exit $?
 fi
 on_private_bus
 
