@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "setupctrls/BoardHighlight.h"
 #include "setupctrls/RadioPanel.h"
 #include "setupctrls/SetupSupporter.h"
@@ -502,6 +505,43 @@ void AddSiblings(TScene& S, TObject* Sender) {
     Box->SetParent(Parent);
 }
 
+// What in the program may list a component: its owner, its parent, the menu entry above it
+// and the screen's windows, each watched, since the handler may free them too. A component
+// freed by its own handler must have left them all, or the next walk over them reads it.
+class THolders {
+public:
+    explicit THolders(TComponent* C) : FGone(C), FOwner(C->Owner()), FParent(ParentOf(C)), FMenu(MenuOf(C)) {}
+
+    // Those that still list the component; addresses are compared, nothing freed is read.
+    std::vector<std::string> StillListing() const {
+        std::vector<std::string> Found;
+        if (TComponent* Owner = FOwner.Target())
+            for (int I = 0; I < Owner->ComponentCount(); ++I)
+                if (Owner->Components(I) == FGone) Found.push_back("its owner's components");
+        if (auto* Parent = dynamic_cast<TWinControl*>(FParent.Target()))
+            for (int I = 0; I < Parent->ControlCount(); ++I)
+                if (Parent->Controls(I) == FGone) Found.push_back("its parent's controls");
+        if (auto* Menu = dynamic_cast<TMenuItem*>(FMenu.Target()))
+            for (int I = 0; I < Menu->Count(); ++I)
+                if (Menu->Items(I) == FGone) Found.push_back("its menu's entries");
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (Screen->Forms(I) == FGone) Found.push_back("the screen's windows");
+        return Found;
+    }
+
+private:
+    static TComponent* ParentOf(TComponent* C) {
+        auto* Control = dynamic_cast<TControl*>(C);
+        return Control ? Control->Parent() : nullptr;
+    }
+    static TComponent* MenuOf(TComponent* C) {
+        auto* Item = dynamic_cast<TMenuItem*>(C);
+        return Item ? Item->Parent() : nullptr;
+    }
+    const void* FGone;
+    TComponentWatch FOwner, FParent, FMenu;
+};
+
 void PrintTo(const TEventCase& C, std::ostream* Os) { *Os << C.Name; }
 void PrintTo(const TDeedCase& C, std::ostream* Os) { *Os << C.Name; }
 
@@ -517,17 +557,20 @@ TEST_P(HandlerDoesAnything, AndWhatLivesOnStillWorks) {
     int Calls = 0;
     bool Done = false;
     const TDeed What = Deed.Deed;
-    // The sender as the handler sees it (a radio panel's change names the jumper).
-    std::unique_ptr<TComponentWatch> Seen;
+    // What listed the sender as the handler sees it (a radio panel's change names the
+    // jumper), taken before the handler frees it.
+    std::unique_ptr<THolders> Holders;
     TAction Handler = [&](TObject* Sender) {
         ++Calls;
         if (What == TDeed::Throw) throw EInvalidOperation(HandlerError);
         // Once: some events come again while the first is still being handled.
         if (Done) return;
         Done = true;
-        Seen = std::make_unique<TComponentWatch>(dynamic_cast<TComponent*>(Sender));
         switch (What) {
-            case TDeed::FreeSender: delete dynamic_cast<TComponent*>(Sender); break;
+            case TDeed::FreeSender:
+                Holders = std::make_unique<THolders>(dynamic_cast<TComponent*>(Sender));
+                delete dynamic_cast<TComponent*>(Sender);
+                break;
             case TDeed::FreeForm: delete S.Form; break;
             case TDeed::AddSiblings: AddSiblings(S, Sender); break;
             case TDeed::Throw: break;
@@ -542,8 +585,8 @@ TEST_P(HandlerDoesAnything, AndWhatLivesOnStillWorks) {
 
     switch (What) {
         case TDeed::FreeSender:
-            ASSERT_TRUE(Seen);
-            EXPECT_FALSE(Seen->Alive()) << "the handler freed its sender";
+            ASSERT_TRUE(Holders) << "the handler ran";
+            EXPECT_EQ(Holders->StillListing(), std::vector<std::string>{}) << "the freed sender is still listed";
             break;
         case TDeed::FreeForm: EXPECT_FALSE(FormWatch.Alive()) << "the handler freed the form"; break;
         case TDeed::AddSiblings: EXPECT_TRUE(SenderWatch.Alive()); break;
