@@ -156,10 +156,11 @@ geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); 
 # The screen position of a window's client area, as "X Y".
 origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
 
-# Activates a window and waits until it is the active one.
+# Activates a window and waits until it is the active one. xdotool's own wait has no end
+# (a window manager may refuse the request): it is bounded, and the check below says.
 activate() {
     target=$1
-    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
+    timeout 20 xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
     wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
 }
 
