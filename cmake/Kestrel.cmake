@@ -7,9 +7,11 @@ function(kestrel_add_unit_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
+  # A unit test keeps a core busy: it counts as two of the slots that scripts/test gives
+  # ctest, twice as many as there are cores, so that waiting end-to-end tests fill the rest.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}"
-    LABELS unit)
+    LABELS unit PROCESSORS 2)
 endfunction()
 
 # A libFuzzer target, built only with KESTREL_FUZZ (clang). CTest runs it for a short
@@ -31,7 +33,8 @@ function(kestrel_add_fuzzer name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             sh -c "rm -rf '${work}' && cp -r '${F_CORPUS}' '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${work}'")
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  # Busy all the while, as a unit test is; started early, as one of the longer tests.
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300 PROCESSORS 2 COST ${F_SECONDS})
 endfunction()
 
 # Compiles resource files into TARGET; each registers under its file name.

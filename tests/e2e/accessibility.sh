@@ -9,24 +9,25 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
+. "$here/xsession.sh"
+. "$here/buses.sh"
+
 # Our own session bus, torn down with everything on it when this script ends.
 if [ -z "${KESTREL_PRIVATE_BUS:-}" ]; then
-    exec env KESTREL_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+    run_on_private_bus "$0" "$@"
+    exit $?
 fi
+on_private_bus
 
 program=$1 demo=$2 driver=$3 shots=$4
-. "$here/xsession.sh"
 prepare_test "$shots"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 start_x_session 1280 1024 || fail "no X session"
 
-# The session bus starts the accessibility bus on the first question; a screen reader
-# switches it on through this property, and the programs follow it.
-a11y() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null 2>&1; }
-wait_until 100 'a11y org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true' ||
-    fail "the accessibility bus cannot be switched on"
-wait_until 100 'a11y org.a11y.Bus.GetAddress' || fail "the accessibility bus gives no address"
+# A screen reader switches accessibility on through the accessibility bus's IsEnabled
+# property, and the programs follow it.
+start_accessibility_bus
 
 # Runs PROGRAM (the rest of the arguments) until its window NAME shows, then the checks in
 # MODE; the checks end the program by its Exit entry.

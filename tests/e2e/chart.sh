@@ -45,11 +45,11 @@ press_button() { xdotool mousemove "$button_x" "$button_y" click 1; }
 settled "$calib" || fail "the popup does not settle"
 snap_plot "$shots/plot_empty.png" || fail "no screenshot of the chart"
 press_button
-wait_until 100 'snap_plot "$shots/plot_1.png" && [ "$(differing "$shots/plot_empty.png" "$shots/plot_1.png")" != 0 ]' ||
+wait_until 100 'snap_plot "$shots/plot_1.png" && differs "$shots/plot_empty.png" "$shots/plot_1.png"' ||
     fail "Start draws nothing on the chart (screenshots: $shots/plot_*.png)"
 # The traces scroll on while the run is on.
 snap_plot "$shots/plot_1.png"
-moving() { snap_plot "$shots/plot_2.png" && [ "$(differing "$shots/plot_1.png" "$shots/plot_2.png")" != 0 ]; }
+moving() { snap_plot "$shots/plot_2.png" && differs "$shots/plot_1.png" "$shots/plot_2.png"; }
 wait_until 30 moving || fail "the chart stands still during the run (screenshots: $shots/plot_*.png)"
 # Three seconds of readings, then a picture of the whole popup.
 sleep 3
@@ -57,7 +57,7 @@ import -window "$calib" "$shots/chart_running.png" || fail "no screenshot of the
 
 snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
-wait_until 50 'snap "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && [ "$(differing "$shots/button_stop.png" "$shots/button_start.png")" != 0 ]' ||
+wait_until 50 'snap "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
     fail "the button does not change when pressed during the run"
 # A pass may be on its way when Stop is pressed: half a second, then a second of stillness.
 sleep 0.5
@@ -69,7 +69,7 @@ holds_for 10 frozen || fail "the chart still moves after Stop (screenshots: $sho
 snap_axis "$shots/axis_10.png"
 read -r rx ry < <(origin "$range")
 xdotool mousemove $((rx + 109 + 17)) $((ry + 8 + 9)) click 1
-relabelled() { snap_axis "$shots/axis_5.png" && [ "$(differing "$shots/axis_10.png" "$shots/axis_5.png")" != 0 ]; }
+relabelled() { snap_axis "$shots/axis_5.png" && differs "$shots/axis_10.png" "$shots/axis_5.png"; }
 wait_until 50 relabelled || fail "the value axis stays as it was after the ±5 V jumper (screenshots: $shots/axis_*.png)"
 
 exit_by_menu "$main" "$main_name"

@@ -128,10 +128,10 @@ cp "$shot" "$shots/jumpers_third.png"
 open_calibration
 wait_until 50 'snap_list "$shots/readout_empty.png"' || fail "no screenshot of the readout list"
 press_button
-wait_until 100 'snap_list "$shots/readout_1.png" && [ "$(differing "$shots/readout_empty.png" "$shots/readout_1.png")" != 0 ]' ||
+wait_until 100 'snap_list "$shots/readout_1.png" && differs "$shots/readout_empty.png" "$shots/readout_1.png"' ||
     fail "Start shows no readings (screenshots: $shots/readout_*.png)"
 snap_list "$shots/readout_1.png" || fail "no screenshot of the readout list"
-changed() { snap_list "$shots/readout_2.png" && [ "$(differing "$shots/readout_1.png" "$shots/readout_2.png")" != 0 ]; }
+changed() { snap_list "$shots/readout_2.png" && differs "$shots/readout_1.png" "$shots/readout_2.png"; }
 wait_until 30 changed || fail "the readings do not change while the run is on (screenshots: $shots/readout_*.png)"
 [ "$(red_pixels $((cx + 92)) $((cy + 164)) 160 25)" -eq 0 ] || fail "the error label shows while every channel reads"
 import -window root "$shots/calibration_running.png"
@@ -139,7 +139,7 @@ import -window root "$shots/calibration_running.png"
 # Stop: once the button has changed its caption back, the list stays as it is.
 snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
-wait_until 50 'snap "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && [ "$(differing "$shots/button_stop.png" "$shots/button_stopped.png")" != 0 ]' ||
+wait_until 50 'snap "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_stopped.png"' ||
     fail "the button does not change when pressed during a run"
 # A reading taken just before Stop may still be on its way to the list, and nothing on the
 # screen says when it has landed: give it half a second. Then the list must stay as it is

@@ -113,6 +113,8 @@ button_state() {
     local to_start to_stop
     to_start=$(differing "$shots/button_now.png" "$shots/button_start.png")
     to_stop=$(differing "$shots/button_now.png" "$shots/button_stop.png")
+    # Pictures that cannot be compared show neither face.
+    [ -n "$to_start" ] && [ -n "$to_stop" ] || return 1
     if [ "$to_start" -lt "$to_stop" ]; then echo start; else echo stop; fi
 }
 
@@ -162,12 +164,12 @@ wait_until 50 'snap_button "$shots/button_start_fresh.png"' || fail "no screensh
 # a run, Start once it has been stopped.
 xdotool mousemove "$button_x" "$button_y" click 1
 park_pointer
-wait_until 50 'snap_button "$shots/button_stop.png" && [ "$(differing "$shots/button_start_fresh.png" "$shots/button_stop.png")" != 0 ]' ||
+wait_until 50 'snap_button "$shots/button_stop.png" && differs "$shots/button_start_fresh.png" "$shots/button_stop.png"' ||
     fail "the button does not change when Start is pressed"
 settled "$calib" && snap_button "$shots/button_stop.png"
 xdotool mousemove "$button_x" "$button_y" click 1
 park_pointer
-wait_until 50 'snap_button "$shots/button_start.png" && [ "$(differing "$shots/button_stop.png" "$shots/button_start.png")" != 0 ]' ||
+wait_until 50 'snap_button "$shots/button_start.png" && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
     fail "the button does not change when Stop is pressed"
 settled "$calib" && snap_button "$shots/button_start.png"
 
@@ -177,7 +179,7 @@ for way in $ways; do
     xdotool mousemove "$button_x" "$button_y" click 1
     park_pointer
     wait_until 50 '[ "$(button_state)" = stop ]' || fail "Start does not start a run (before $way)"
-    wait_until 50 'snap_list "$shots/readout_run_$way.png" && [ "$(differing "$shots/readout_before_$way.png" "$shots/readout_run_$way.png")" != 0 ]' ||
+    wait_until 50 'snap_list "$shots/readout_run_$way.png" && differs "$shots/readout_before_$way.png" "$shots/readout_run_$way.png"' ||
         fail "the readings do not change during the run (before $way)"
     close_calibration "$way"
     expect_closed "$way"

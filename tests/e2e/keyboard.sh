@@ -68,7 +68,7 @@ text_box "$shots/keyboard_text_before.png"
 expect Right "closed open* open"
 expect space "open closed* open"
 text_box "$shots/keyboard_text_after.png"
-[ "$(differing "$shots/keyboard_text_before.png" "$shots/keyboard_text_after.png")" != 0 ] ||
+differs "$shots/keyboard_text_before.png" "$shots/keyboard_text_after.png" ||
     fail "the popup's text does not change with the range"
 expect Down space "open open closed*"
 expect Right "open* open closed"

@@ -75,7 +75,7 @@ wait_until 50 photo_shown || fail "the photograph is not drawn 1:1 at $photo_x,$
 
 # Alt+F and Alt+H open the File and Help menus (a new window of the program each), and
 # Escape closes them.
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowactivate "$main"
+timeout 20 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowactivate "$main"
 wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]' || fail "the window \"Setup\" cannot be activated"
 shown=$(program_windows)
 for keys in alt+f alt+h; do

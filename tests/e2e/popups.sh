@@ -112,11 +112,14 @@ read_ticks() {
     h=$(identify -format %h "$shots/ticks.png")
     upper=$(compare -metric AE "$shots/ticks.png[24x$((h / 2))+0+0]" "$shots/ticks_plain.png[24x$((h / 2))+0+0]" null: 2>&1 | grep -o '^[0-9]*')
     lower=$(compare -metric AE "$shots/ticks.png[24x$((h - h / 2))+0+$((h / 2))]" "$shots/ticks_plain.png[24x$((h - h / 2))+0+$((h / 2))]" null: 2>&1 | grep -o '^[0-9]*')
+    # A tick area that cannot be compared must not read as plain.
+    [ -n "$upper" ] && [ -n "$lower" ] ||
+        fail "the menu's tick areas cannot be compared ($shots/ticks.png against $shots/ticks_plain.png)"
     adc_tick=plain dac_tick=plain
-    [ "${upper:-0}" -ge 10 ] && adc_tick=ticked
-    [ "${lower:-0}" -ge 10 ] && dac_tick=ticked
-    { [ "${upper:-0}" -eq 0 ] || [ "${upper:-0}" -ge 10 ]; } || fail "the ADC entry's tick area is neither plain nor ticked ($upper pixels differ)"
-    { [ "${lower:-0}" -eq 0 ] || [ "${lower:-0}" -ge 10 ]; } || fail "the DAC entry's tick area is neither plain nor ticked ($lower pixels differ)"
+    [ "$upper" -ge 10 ] && adc_tick=ticked
+    [ "$lower" -ge 10 ] && dac_tick=ticked
+    { [ "$upper" -eq 0 ] || [ "$upper" -ge 10 ]; } || fail "the ADC entry's tick area is neither plain nor ticked ($upper pixels differ)"
+    { [ "$lower" -eq 0 ] || [ "$lower" -ge 10 ]; } || fail "the DAC entry's tick area is neither plain nor ticked ($lower pixels differ)"
 }
 expect_ticks() {
     read_ticks

@@ -41,7 +41,7 @@ focus_shown() {
     local _
     for _ in $(seq 1 12); do
         text_box_corner "$shots/text_box_now.png" &&
-            [ "$(differing "$shots/text_box_unfocused.png" "$shots/text_box_now.png")" != 0 ] && return 0
+            differs "$shots/text_box_unfocused.png" "$shots/text_box_now.png" && return 0
         sleep 0.1
     done
     return 1

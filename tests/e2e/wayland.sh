@@ -15,19 +15,18 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
+. "$here/xsession.sh"
+. "$here/buses.sh"
+
 # Our own runtime folder, where weston's sockets and the accessibility bus's lie, and our
 # own session bus, torn down with everything on it when this script ends.
 if [ -z "${KESTREL_PRIVATE_BUS:-}" ]; then
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime KESTREL_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-    status=$?
-    rm -rf "$runtime"
-    exit $status
+    run_on_private_bus "$0" "$@"
+    exit $?
 fi
+on_private_bus
 
 settings=$1 shots=$2
-. "$here/xsession.sh"
 prepare_test "$shots"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON DISPLAY WAYLAND_DISPLAY
 adc="ADC DIO Connector"
@@ -40,34 +39,67 @@ stop_weston() {
 }
 trap stop_weston EXIT
 
-# Starts weston on SOCKET with the further options; its log goes to LOG.
+# Weston takes connections on SOCKET (weston-info connects and reads its globals).
+weston_answers() { [ -S "$runtime/$1" ] && WAYLAND_DISPLAY=$1 timeout 20 weston-info >/dev/null 2>&1; }
+
+# Starts weston on SOCKET with the further options and waits until it takes connections;
+# its log goes to LOG. A weston that exits or does not answer is started again a few times;
+# then the test fails naming it, with its log.
 start_weston() {  # SOCKET LOG OPTION...
-    local socket=$1 log=$2
+    local socket=$1 log=$2 attempt _
     shift 2
-    # Weston adds to a log that is there: each run starts its own.
-    rm -f "$log"
-    weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
-        --width=1280 --height=1024 --log="$log" "$@" &
-    weston_pid=$!
-    wait_until 100 '[ -S "$runtime/$socket" ]' || fail "weston did not open its socket $socket (log: $log)"
+    for attempt in $(seq 1 "$xsession_attempts"); do
+        # Weston adds to a log that is there: each run starts its own.
+        rm -f "$log"
+        weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
+            --width=1280 --height=1024 --log="$log" "$@" &
+        weston_pid=$!
+        for _ in $(seq 1 "$xsession_patience"); do
+            weston_answers "$socket" && return 0
+            kill -0 "$weston_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        echo "weston, start $attempt: $(kill -0 "$weston_pid" 2>/dev/null && echo "takes no connections" ||
+            echo "exited") on $socket; its log:" >&2
+        cat "$log" >&2 2>/dev/null
+        stop_weston
+    done
+    fail "weston takes no connections on $socket after $xsession_attempts starts (log: $log)"
 }
 
-# The session bus starts the accessibility bus on the first question; a screen reader
-# switches it on through this property, and the program follows it.
-a11y() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null 2>&1; }
-wait_until 100 'a11y org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true' ||
-    fail "the accessibility bus cannot be switched on"
-wait_until 100 'a11y org.a11y.Bus.GetAddress' || fail "the accessibility bus gives no address"
+# Weston with XWayland on SOCKET, its log in LOG: sets DISPLAY to XWayland's display once
+# that answers. XWayland is started by weston at the first X client; a weston whose
+# XWayland does not come up is started again a few times.
+start_xwayland() {  # SOCKET LOG
+    local attempt log=$2
+    for attempt in $(seq 1 "$xsession_attempts"); do
+        start_weston "$1" "$log" --xwayland --debug
+        if wait_until "$xsession_patience" 'grep -q "xserver listening on display" "$log"'; then
+            DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+            export DISPLAY
+            wait_until "$xsession_patience" x_answers && return 0
+            echo "XWayland, start $attempt: no X server answers on $DISPLAY; weston's log:" >&2
+        else
+            echo "XWayland, start $attempt: weston offers no X display; its log:" >&2
+        fi
+        cat "$log" >&2 2>/dev/null
+        stop_weston
+        unset DISPLAY
+    done
+    fail "no XWayland display after $xsession_attempts starts of weston (log: $log)"
+}
+
+# A screen reader switches accessibility on through the accessibility bus's IsEnabled
+# property, and the program follows it.
+start_accessibility_bus
 
 uses_library() { grep -q "$1" "/proc/$app/maps"; }
 
 # ---- With XWayland: through X ----
 # The debug protocol lets weston-debug print weston's scene graph: where each surface is
 # shown on the screen.
-start_weston kestrel-xwayland "$shots/weston-xwayland.log" --xwayland --debug
-wait_until 100 'grep -q "xserver listening on display" "$shots/weston-xwayland.log"' || fail "weston's XWayland offers no display"
-DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$shots/weston-xwayland.log" | head -n 1)
-export DISPLAY WAYLAND_DISPLAY=kestrel-xwayland
+start_xwayland kestrel-xwayland "$shots/weston-xwayland.log"
+export WAYLAND_DISPLAY=kestrel-xwayland
 "$settings" &
 app=$!
 main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" on the XWayland display $DISPLAY"

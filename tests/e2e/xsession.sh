@@ -11,34 +11,116 @@ prepare_test() {
     unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
     mkdir -p "$1"
 }
-start_x_session() {
-    local width=${1:-1280} height=${2:-1024}
-    local fifo dir
-    dir=$(mktemp -d)
-    fifo="$dir/displayfd"
+# A session is made of parts that start on their own and may not be ready, or may fail at
+# once, on a loaded machine (openbox has been seen to exit with "Failed to open the display"
+# right after Xvfb named its display). Each part is waited for until it answers, started
+# again a few times, and otherwise the session fails naming the part and showing its output:
+# a test must never go on without its window manager, to fail later for a hidden reason.
+xsession_attempts=${XSESSION_ATTEMPTS:-4}
+# Tenths of a second that one start of a part may take to answer, on a loaded machine.
+xsession_patience=${XSESSION_PATIENCE:-300}
+
+# The X server answers requests on $DISPLAY.
+x_answers() { xdpyinfo >/dev/null 2>&1; }
+# The window manager owns the screen and offers to activate windows.
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw _NET_ACTIVE_WINDOW
+}
+
+# Starts Xvfb WIDTH HEIGHT and waits until it takes connections; sets XVFB_PID and DISPLAY.
+# On failure says why in xsession_why.
+start_xvfb() {
+    local fifo num
+    fifo="$xsession_logs/displayfd"
+    rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$fifo" >"$xsession_logs/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    local num
-    if ! read -r -t 20 num <"$fifo"; then
-        echo "Xvfb did not start" >&2
+    if ! read -r -t "$((xsession_patience / 10))" num <"$fifo"; then
+        xsession_why="Xvfb named no display"
         return 1
     fi
-    rm -rf "$dir"
     export DISPLAY=":$num"
-    openbox >/dev/null 2>&1 &
-    WM_PID=$!
-    # Wait until the window manager owns the screen, so windows get frames and states.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # Xvfb names its display before it is sure to take connections.
+    local _
+    for _ in $(seq 1 "$xsession_patience"); do
+        x_answers && return 0
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
+    xsession_why="Xvfb on $DISPLAY takes no connections"
+    kill -0 "$XVFB_PID" 2>/dev/null || xsession_why="Xvfb on $DISPLAY exited"
+    return 1
+}
+
+# Starts openbox and waits until it is ready; sets WM_PID. On failure says why in
+# xsession_why; the window manager's own output is in $xsession_logs/openbox.log.
+start_wm() {
+    openbox >"$xsession_logs/openbox.log" 2>&1 &
+    WM_PID=$!
+    local _
+    for _ in $(seq 1 "$xsession_patience"); do
+        if ! kill -0 "$WM_PID" 2>/dev/null; then
+            wait "$WM_PID"
+            xsession_why="the window manager openbox exited with status $? on $DISPLAY"
+            WM_PID=
+            return 1
+        fi
+        # Still running once it is ready: it did not give up on the way.
+        wm_ready && kill -0 "$WM_PID" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    xsession_why="the window manager openbox did not list _NET_ACTIVE_WINDOW in the root window's _NET_SUPPORTED on $DISPLAY"
+    return 1
+}
+
+start_x_session() {
+    local width=${1:-1280} height=${2:-1024} attempt
     trap stop_x_session EXIT
+    xsession_why=
+    for attempt in $(seq 1 "$xsession_attempts"); do
+        # A server that does not answer is started again, with everything on it.
+        if [ -z "${XVFB_PID:-}" ] || ! x_answers; then
+            end_x_parts
+            xsession_logs=$(mktemp -d)
+            if ! start_xvfb "$width" "$height"; then
+                echo "X session, start $attempt: $xsession_why" >&2
+                show_x_output xvfb Xvfb
+                continue
+            fi
+        fi
+        start_wm && return 0
+        echo "X session, start $attempt: $xsession_why" >&2
+        show_x_output openbox openbox
+        [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+        WM_PID=
+    done
+    echo "FAIL: no X session after $xsession_attempts starts: $xsession_why" >&2
+    end_x_parts
+    return 1
+}
+
+# The output of a part of the session (LOG NAME), for a failure message.
+show_x_output() {
+    echo "--- output of $2:" >&2
+    cat "$xsession_logs/$1.log" >&2 2>/dev/null || true
+    echo "--- end of the output of $2" >&2
+}
+
+# Ends the window manager and Xvfb, if they run, and forgets their output.
+end_x_parts() {
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    WM_PID= XVFB_PID=
+    [ -n "${xsession_logs:-}" ] && rm -rf "$xsession_logs"
+    xsession_logs=
+    return 0
 }
 
 stop_x_session() {
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    end_x_parts
+    # Whatever else ran on the display ends with it.
     wait 2>/dev/null || true
 }
 
@@ -74,10 +156,11 @@ geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); 
 # The screen position of a window's client area, as "X Y".
 origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
 
-# Activates a window and waits until it is the active one.
+# Activates a window and waits until it is the active one. xdotool's own wait has no end
+# (a window manager may refuse the request): it is bounded, and the check below says.
 activate() {
     target=$1
-    xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
+    timeout 20 xdotool windowactivate --sync "$target" 2>/dev/null || xdotool windowactivate "$target"
     wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
 }
 
@@ -92,8 +175,15 @@ text_lines() {
         -scale "1x${5}!" -depth 8 txt:- |
         awk -F'[()]' 'NR > 1 { ink = ($2 + 0 > 0) } ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
 }
-# How many pixels of two image files differ.
+# How many pixels of two image files differ; nothing when they cannot be compared.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
+# Two image files can be compared and differ: what changed on the screen, where an image
+# that cannot be read or has another size must not pass for a change.
+differs() {
+    local n
+    n=$(differing "$1" "$2")
+    [ -n "$n" ] && [ "$n" -gt 0 ]
+}
 # The visible windows of the program under test ($app).
 program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
 

@@ -44,7 +44,8 @@ TEST_F(DemoChart, StandsBesideTheListAndDrawsEveryPassOfARun) {
 
     PressADButton();  // Stop: no pass comes, the chart holds what it has
     EXPECT_EQ(Form->ADButton->Caption(), "Start");
-    EXPECT_EQ(Chart->PassCount(), 5);
+    for (int I = 0; I < 3; ++I) Tick();
+    EXPECT_EQ(Chart->PassCount(), 5) << "a pass came after Stop";
 
     PressADButton();  // Start again: a fresh chart
     EXPECT_EQ(Chart->PassCount(), 0);

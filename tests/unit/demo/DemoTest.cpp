@@ -163,7 +163,7 @@ TEST_F(DemoDeadChannels, AClosedCalibrationPopupBringsNoFailureBox) {
         EXPECT_FALSE(TimerRuns());
         EXPECT_EQ(Form->ADButton->Caption(), "Start");
         // The tick that was already due when the popup went.
-        Tick();
+        LateTick();
         EXPECT_TRUE(Boxes.Boxes.empty()) << Boxes.Boxes[0].Caption;
         EXPECT_FALSE(TimerRuns());
         EXPECT_EQ(Form->ADButton->Caption(), "Start");

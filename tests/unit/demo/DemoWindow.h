@@ -30,7 +30,12 @@ protected:
         ProcessEvents();
     }
 
-    void Tick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
+    // One tick of the supporter's timer, as the system delivers it: only while it runs.
+    void Tick() {
+        if (TimerRuns()) LateTick();
+    }
+    // A tick that was already on its way when the timer stopped, delivered all the same.
+    void LateTick() { Form->SetSup->WindowHandle()->Perform(WM_TIMER, 1, 0); }
     bool TimerRuns() const { return Form->SetSup->WindowHandle()->TimerActive(1); }
 
     // Opens a highlight's popup the way a user does: the pointer onto it, then a click.

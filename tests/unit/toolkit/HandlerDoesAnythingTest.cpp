@@ -12,11 +12,15 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "setupctrls/BoardHighlight.h"
 #include "setupctrls/RadioPanel.h"
 #include "setupctrls/SetupSupporter.h"
 #include "setupctrls/TwoJumper.h"
 #include "tests/unit/common/TestSupport.h"
+#include "tests/unit/toolkit/Holders.h"
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Menus.h"
@@ -517,17 +521,20 @@ TEST_P(HandlerDoesAnything, AndWhatLivesOnStillWorks) {
     int Calls = 0;
     bool Done = false;
     const TDeed What = Deed.Deed;
-    // The sender as the handler sees it (a radio panel's change names the jumper).
-    std::unique_ptr<TComponentWatch> Seen;
+    // What listed the sender as the handler sees it (a radio panel's change names the
+    // jumper), taken before the handler frees it.
+    std::unique_ptr<THolders> Holders;
     TAction Handler = [&](TObject* Sender) {
         ++Calls;
         if (What == TDeed::Throw) throw EInvalidOperation(HandlerError);
         // Once: some events come again while the first is still being handled.
         if (Done) return;
         Done = true;
-        Seen = std::make_unique<TComponentWatch>(dynamic_cast<TComponent*>(Sender));
         switch (What) {
-            case TDeed::FreeSender: delete dynamic_cast<TComponent*>(Sender); break;
+            case TDeed::FreeSender:
+                Holders = std::make_unique<THolders>(dynamic_cast<TComponent*>(Sender));
+                delete dynamic_cast<TComponent*>(Sender);
+                break;
             case TDeed::FreeForm: delete S.Form; break;
             case TDeed::AddSiblings: AddSiblings(S, Sender); break;
             case TDeed::Throw: break;
@@ -542,8 +549,8 @@ TEST_P(HandlerDoesAnything, AndWhatLivesOnStillWorks) {
 
     switch (What) {
         case TDeed::FreeSender:
-            ASSERT_TRUE(Seen);
-            EXPECT_FALSE(Seen->Alive()) << "the handler freed its sender";
+            ASSERT_TRUE(Holders) << "the handler ran";
+            EXPECT_EQ(Holders->StillListing(), std::vector<std::string>{}) << "the freed sender is still listed";
             break;
         case TDeed::FreeForm: EXPECT_FALSE(FormWatch.Alive()) << "the handler freed the form"; break;
         case TDeed::AddSiblings: EXPECT_TRUE(SenderWatch.Alive()); break;
