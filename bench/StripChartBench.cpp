@@ -2,7 +2,7 @@
 // with 300 passes of history, the pass and the repaint of what it changed, within 0.5 ms of
 // CPU; no allocation per pass once the history is full; nothing running while no run is on.
 //
-// Allocations are counted by replacing the global operator new of this program. A pass is
+// Allocations are counted by bench/AllocationCount.cpp's global operator new. A pass is
 // counted twice: the chart's own work (AddPass: history, scroll, new columns) and the whole
 // of it with Qt's repaint of the plot's rectangle (paint event, painter, backing store).
 // The idle count runs the demonstration (its card reads "no reading" without the stand-in
@@ -19,13 +19,11 @@
 #include <QWidget>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
+#include "bench/AllocationCount.h"
 #include "examples/demo/DemoForm.h"
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
@@ -33,43 +31,6 @@
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/private/NativeWindow.h"
-
-// A sanitizer has its own operator new, which must stay: counts are then not taken.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_NO_COUNT 1
-#endif
-#endif
-
-namespace {
-std::atomic<long> Allocations{0};
-constexpr bool Counting =
-#ifdef KESTREL_NO_COUNT
-    false;
-#else
-    true;
-#endif
-}  // namespace
-
-#ifndef KESTREL_NO_COUNT
-void* operator new(std::size_t Size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* P = std::malloc(Size ? Size : 1)) return P;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t Size) { return operator new(Size); }
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(Size ? Size : 1);
-}
-void* operator new[](std::size_t Size, const std::nothrow_t& T) noexcept { return operator new(Size, T); }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
-void operator delete(void* P, const std::nothrow_t&) noexcept { std::free(P); }
-void operator delete[](void* P, const std::nothrow_t&) noexcept { std::free(P); }
-#endif
 
 namespace {
 
@@ -120,15 +81,15 @@ void BM_StripChartPass(benchmark::State& State) {
     TPaintCount Paints;
     NativeWidget(W.Chart)->installEventFilter(&Paints);
     int N = 320;
-    const long Before = Allocations.load();
+    const long Before = AllocationCount();
     for (auto _ : State) {
         W.Pass(N++);
         if (WithRepaint) W.Repaint();
     }
-    const long Count = Allocations.load() - Before;
+    const long Count = AllocationCount() - Before;
     NativeWidget(W.Chart)->removeEventFilter(&Paints);
     State.counters["paints_per_pass"] = double(Paints.Count) / double(State.iterations());
-    if (Counting) {
+    if (AllocationsCounted()) {
         State.counters["allocations_per_pass"] = double(Count) / double(State.iterations());
         State.counters["allocations"] = double(Count);
     }
