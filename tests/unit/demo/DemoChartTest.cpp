@@ -53,6 +53,22 @@ TEST_F(DemoChart, StandsBesideTheListAndDrawsEveryPassOfARun) {
     PressADButton();
 }
 
+TEST_F(DemoChart, GrowsWithItsPopupWhileTheTextBoxKeepsItsHeight) {
+    TStripChart* Chart = Form->ReadingsChart;
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    TMemo* Memo = Popup->StatusMemo;
+    const int W = Chart->Width(), H = Chart->Height(), MemoH = Memo->Height();
+    Popup->SetBounds(Popup->Left(), Popup->Top(), Popup->Width() + 200, Popup->Height() + 150);
+    ASSERT_TRUE(WaitUntil([&] { return Chart->Width() == W + 200 && Chart->Height() == H + 150; }))
+        << "the chart is " << Chart->Width() << " x " << Chart->Height() << ", it was " << W << " x " << H;
+    EXPECT_EQ(Memo->Height(), MemoH);
+    // The text box stays below the chart, whole, above the buttons.
+    const TControl* Panel = Form->ReadingsChart->Parent();
+    EXPECT_GE(Memo->Top(), Panel->Top() + Panel->Height());
+    EXPECT_LE(Memo->Top() + Memo->Height(), Popup->DoneButton->Top());
+}
+
 TEST_F(DemoChart, TheValueAxisFollowsTheInputRangeJumpers) {
     TStripChart* Chart = Form->ReadingsChart;
     EXPECT_EQ(Chart->Minimum(), -10);
