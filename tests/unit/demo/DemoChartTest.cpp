@@ -87,4 +87,26 @@ TEST_F(DemoChart, TheValueAxisFollowsTheInputRangeJumpers) {
     }
 }
 
+TEST_F(DemoChart, AJumperMovedDuringARunIsMarkedOnTheChart) {
+    TStripChart* Chart = Form->ReadingsChart;
+    ASSERT_NE(OpenPopup("InputRangeHighlight"), nullptr);
+    ASSERT_NE(OpenPopup("CalibrationHighlight"), nullptr);
+    ASSERT_TRUE(Form->ADButton->Showing());
+    PressADButton();
+    for (int I = 0; I < 3; ++I) Tick();
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+    ASSERT_TRUE(Form->RangeBipolar5->Showing());
+    MouseClick(WidgetOf(Form->InputRangePanel), Form->RangeBipolar5->Left() + 17, Form->RangeBipolar5->Top() + 9);
+    Tick();
+    ASSERT_EQ(Chart->RangeMarkCount(), 1);
+    EXPECT_EQ(Chart->RangeMarkLabel(0),
+              "\xE2\x88\x92"
+              "5 V to +5 V");
+    EXPECT_GE(Chart->RangeMarkX(0), Chart->PlotRect().Left);
+    PressADButton();
+    PressADButton();  // a new run starts on a clean chart, marks and all
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+    PressADButton();
+}
+
 }  // namespace
