@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <cmath>
 
 #include "tests/unit/demo/DemoWindow.h"
@@ -107,6 +108,40 @@ TEST_F(DemoChart, AJumperMovedDuringARunIsMarkedOnTheChart) {
     PressADButton();  // a new run starts on a clean chart, marks and all
     EXPECT_EQ(Chart->RangeMarkCount(), 0);
     PressADButton();
+}
+
+// A line of the list chooses its channel on the chart, with the pointer or the arrow keys;
+// the chart's own choice shows in the list without coming back as a click.
+TEST_F(DemoChart, AChannelIsChosenFromItsLineInTheList) {
+    TStripChart* Chart = Form->ReadingsChart;
+    TListBox* List = Form->ReadoutList;
+    ASSERT_NE(OpenPopup("CalibrationHighlight"), nullptr);
+    int Clicks = 0;
+    const TNotifyEvent Demo = List->OnClick;
+    ASSERT_TRUE(Demo) << "the list's clicks go nowhere";
+    List->OnClick = [&](TObject* Sender) {
+        ++Clicks;
+        Demo(Sender);
+    };
+    auto* Native = static_cast<QListWidget*>(WidgetOf(List));
+    ASSERT_EQ(Native->count(), 8);
+    const QRect Line4 = Native->visualItemRect(Native->item(4));
+    MouseClick(Native->viewport(), Line4.center().x(), Line4.center().y());
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Chart->ChosenChannel(), 4);
+    EXPECT_NE(Chart->TraceColor(0), TStripChart::ChannelColor(0)) << "the others fade";
+    KeyClick(Native, Qt::Key_Down);
+    EXPECT_EQ(Chart->ChosenChannel(), 5);
+    EXPECT_EQ(Clicks, 2);
+
+    Chart->SetChosenChannel(2);  // as a click on its legend entry does
+    EXPECT_EQ(List->ItemIndex(), 2);
+    List->SetItemIndex(6);
+    PressADButton();  // a run rewrites every line
+    Tick();
+    PressADButton();
+    EXPECT_EQ(Clicks, 2) << "the program's own changes of the list ran its click";
+    EXPECT_EQ(Chart->ChosenChannel(), 2);
 }
 
 }  // namespace
