@@ -94,7 +94,10 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     StatusMemo->SetName("StatusMemo");
     StatusMemo->SetParent(this);
     StatusMemo->SetBounds(6, DoneButton->Top() - SpaceBelowMemo - M, CW - 12, M);
-    StatusMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    // A panel anchored to the bottom takes what the window grows by, and the text box
+    // keeps its height below it; otherwise the text box takes it.
+    const bool PanelGrows = Panel && (Panel->FinalAnchors() & akBottom);
+    StatusMemo->SetAnchors(PanelGrows ? akLeft | akRight | akBottom : akLeft | akTop | akRight | akBottom);
     StatusMemo->SetReadOnly(true);
     StatusMemo->SetScrollBars(ssVertical);
     if (FPanel) FPanel->LinkMemo(StatusMemo);

@@ -104,9 +104,39 @@ void TStripChart::SetRange(double AMinimum, double AMaximum) {
         throw EInvalidOperation("The chart cannot show the range from " + Volts(AMinimum) + " to " + Volts(AMaximum) +
                                 ": it is too narrow for numbers that large to tell its rows apart.");
     if (FMinimum == AMinimum && FMaximum == AMaximum) return;
+    const double OldLow = FMinimum, OldHigh = FMaximum;
     FMinimum = AMinimum;
     FMaximum = AMaximum;
+    if (FCount > 0) MarkRange(OldLow, OldHigh);
     Changed();
+}
+
+void TStripChart::MarkRange(double OldLow, double OldHigh) {
+    // Half an interval after the last pass: between it and the first pass on the new range.
+    const int64_t Time = HeldTime(0) + FInterval / 2;
+    if (FMarkCount > 0 && FMarks[size_t(FMarkCount - 1)].Time == Time) {
+        // Changed again before the next pass: one mark, from the range the passes had.
+        TRangeMark& Last = FMarks[size_t(FMarkCount - 1)];
+        if (Last.OldLow == FMinimum && Last.OldHigh == FMaximum) --FMarkCount;
+        else Last.Low = FMinimum, Last.High = FMaximum;
+    } else {
+        if (FMarkCount == MaxRangeMarks) {
+            std::move(FMarks.begin() + 1, FMarks.end(), FMarks.begin());
+            --FMarkCount;
+        }
+        FMarks[size_t(FMarkCount++)] = {Time, OldLow, OldHigh, FMinimum, FMaximum};
+    }
+    FSpokenOnce = false;
+    RefreshSpoken(true);
+}
+
+void TStripChart::DropScrolledMarks() {
+    // A mark older than the oldest pass shown has nothing left on its old side.
+    int Gone = 0;
+    while (Gone < FMarkCount && (FCount == 0 || FMarks[size_t(Gone)].Time < HeldTime(FCount - 1))) ++Gone;
+    if (Gone == 0) return;
+    std::move(FMarks.begin() + Gone, FMarks.begin() + FMarkCount, FMarks.begin());
+    FMarkCount -= Gone;
 }
 
 void TStripChart::SetTimeSpan(int Value) {
@@ -142,6 +172,7 @@ void TStripChart::Clear() {
     FHeld = 0;
     FSilent = 0;
     FSequence = 0;
+    FMarkCount = 0;
     FSpokenOnce = false;
     if (FSpeech) FSpeech->KillTimer(1);
     Changed();
@@ -244,6 +275,7 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     double* Slot = &FHistory[size_t(FHead) * MaxChannels];
     for (int I = 0; I < MaxChannels; ++I)
         Slot[I] = Values && I < Count && I < FChannels && std::isfinite(Values[I]) ? Values[I] : NoReading;
+    DropScrolledMarks();
     RefreshSpoken(true);
 
     const TRect Plot = PlotRect();

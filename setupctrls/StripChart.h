@@ -93,6 +93,19 @@ public:
     void SaveReadingsTo(const String& FileName);
     void SavePictureTo(const String& FileName);
     TPopupMenu* ReadingsMenu() const { return FMenu; }
+    // A change of range while passes are held is marked where it fell, between the last pass
+    // on the old range and the first on the new: a dashed line across the plot and the new
+    // range beside it, so that readings on either side are not read on one scale unawares;
+    // the description says the range changed. A mark goes with the passes it stands among
+    // (Clear, or scrolled out at the left); the newest MaxRangeMarks are kept.
+    static constexpr int MaxRangeMarks = 8;
+    int RangeMarkCount() const { return FMarkCount; }
+    // The column of the plot, in the chart's coordinates, where mark Index (0: the oldest)
+    // stands now; -1 where it is not on the plot.
+    int RangeMarkX(int Index) const;
+    // Its label, such as "−5 V to +5 V".
+    String RangeMarkLabel(int Index) const;
+
     // The channel chosen, -1 for none: its trace lies on top and the others fade, and the
     // description names it. A click on a channel's legend entry chooses it (again: undoes
     // the choice); on the focused chart the arrow keys step through the channels and Esc
@@ -135,6 +148,9 @@ private:
     TGeometry Geometry() const;
     void RenderColumns(const TGeometry& G, int From, int To);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
+    void PaintRangeMarks(TCanvas& Canvas, const TRect& Plot);
+    void MarkRange(double OldLow, double OldHigh);
+    void DropScrolledMarks();
     void RefreshSpoken(bool Announce, bool Force = false);
     void SpeechTimer(TMessage& Message);
     bool KeyDown(int Key, unsigned Shift);
@@ -175,6 +191,15 @@ private:
     int FRing = 0;
     double FRatio = 0.0;
     bool FStale = true;
+
+    // Changes of range during the run, oldest first: the time they fell at, in the passes'
+    // milliseconds, the range before and the range after.
+    struct TRangeMark {
+        int64_t Time = 0;
+        double OldLow = 0, OldHigh = 0, Low = 0, High = 0;
+    };
+    std::array<TRangeMark, MaxRangeMarks> FMarks{};
+    int FMarkCount = 0;
 
     TPopupMenu* FMenu = nullptr;
     int FChosen = -1;

@@ -258,4 +258,47 @@ void TStripChart::Paint(TCanvas& Canvas) {
     if (Clip.Left < Plot.Left || Clip.Top < Plot.Top || Clip.Right > Plot.Right || Clip.Bottom > Plot.Bottom)
         PaintFrame(Canvas, Plot);
     Canvas.CopyRing(Plot, FPlot->Canvas(), Rect(0, 0, FPlot->Width(), FPlot->Height()), FRing);
+    PaintRangeMarks(Canvas, Plot);
+}
+
+int TStripChart::RangeMarkX(int Index) const {
+    if (Index < 0 || Index >= FMarkCount || FCount == 0 || FPlot->Width() <= 0) return -1;
+    const TGeometry G = Geometry();
+    const int Column = G.ColumnAt(HeldTime(0), FMarks[size_t(Index)].Time);
+    if (Column < 0 || Column >= G.W) return -1;
+    const double Scale = FRatio > 0 ? FRatio : 1.0;
+    return PlotRect().Left + int(std::lround(Column / Scale));
+}
+
+String TStripChart::RangeMarkLabel(int Index) const {
+    if (Index < 0 || Index >= FMarkCount) return String();
+    const TRangeMark& M = FMarks[size_t(Index)];
+    const double High = DrawnMaximum(M.Low, M.High);
+    const double Step = ValueStep(M.Low, High, 10);
+    return VoltsLabel(M.Low, Step) + " to " + VoltsLabel(High, Step);
+}
+
+// Drawn over the plot at each paint, not into its columns: a label is wider than the
+// columns a pass draws.
+void TStripChart::PaintRangeMarks(TCanvas& Canvas, const TRect& Plot) {
+    if (FMarkCount == 0) return;
+    Canvas.Font = Font();
+    Canvas.Font.Color = clWindowText;
+    const int TextH = Canvas.TextHeight("0");
+    for (int I = 0; I < FMarkCount; ++I) {
+        const int X = RangeMarkX(I);
+        if (X < Plot.Left || X >= Plot.Right) continue;
+        // Dashed, so that it is not read as a trace.
+        Canvas.Brush = {MarkColor, bsSolid};
+        for (int Y = Plot.Top; Y < Plot.Bottom; Y += 6)
+            Canvas.FillRect(Rect(X, Y, X + 1, std::min(Y + 4, Plot.Bottom)));
+        const String Label = RangeMarkLabel(I);
+        const int W = Canvas.TextWidth(Label) + 4;
+        // Right of the line where it fits, else left of it; on white, over the traces.
+        const int Left = X + 2 + W <= Plot.Right ? X + 2 : std::max(Plot.Left, X - 1 - W);
+        const TRect Box = Rect(Left, Plot.Top + 1, std::min(Left + W, Plot.Right), Plot.Top + 1 + TextH);
+        Canvas.Brush = {PlotBack, bsSolid};
+        Canvas.FillRect(Box);
+        Canvas.TextRect(Rect(Box.Left + 2, Box.Top, Box.Right, Box.Bottom), Label, tfLeft);
+    }
 }

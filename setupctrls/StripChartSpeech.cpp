@@ -34,6 +34,11 @@ void TStripChart::RefreshSpoken(bool Announce, bool Force) {
     const char* End = FSpoken.data() + FSpoken.size();
     *Out = '\0';
     if (FChosen >= 0) AppendText(Out, End, "Channel %d chosen. ", FChosen);
+    if (FMarkCount > 0) {
+        const TRangeMark& M = FMarks[size_t(FMarkCount - 1)];
+        AppendText(Out, End, "Range changed during the run: %g V to %g V before, %g V to %g V since. ", M.OldLow,
+                   M.OldHigh, M.Low, DrawnMaximum(M.Low, M.High));
+    }
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const double V = Reading(Channel);
         const char* Separator = Channel ? "; " : "";

@@ -8,8 +8,14 @@
 #include <cmath>
 
 #include "toolkit/LayoutReader.h"
+#include "toolkit/private/ControlWidget.h"
+#include "toolkit/private/Dispatch.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/QtSupport.h"
+
+struct TListBoxLink {
+    static void RowChanged(TListBox* List) { List->RowChanged(); }
+};
 
 namespace {
 
@@ -40,7 +46,20 @@ TNativeWindow* CreateList(TControl* Control) {
     auto* List = new QListWidget();
     List->setItemDelegate(new TTabbedDelegate(List));
     List->setUniformItemSizes(true);
-    return NativeControlWindow(Control, List);
+    TNativeWindow* Window = NativeControlWindow(Control, List);
+    // As with a button: the control is reached through the widget's event filter, which
+    // forgets it when it goes, and the handler may free the list or its window.
+    // A list has children of its own (its viewport, its scroll bars) beside the filter.
+    TNativeEventFilter* Link = nullptr;
+    for (QObject* Child : List->children())
+        if (auto* Filter = dynamic_cast<TNativeEventFilter*>(Child)) Link = Filter;
+    QObject::connect(List, &QListWidget::currentRowChanged, Link, [Link](int) {
+        TDispatchScope Scope;
+        SafeCall([Link] {
+            if (auto* Control = dynamic_cast<TListBox*>(Link->Control())) TListBoxLink::RowChanged(Control);
+        });
+    });
+    return Window;
 }
 
 QListWidget* ListOf(const TListBox* Control) { return static_cast<QListWidget*>(NativeWidget(Control)); }
@@ -69,13 +88,34 @@ void TListBox::SetItem(int Index, const String& Text) {
     if (Item->text() != New) Item->setText(New);
 }
 
-void TListBox::Add(const String& Text) { ListOf(this)->addItem(QString::fromStdString(Text)); }
+void TListBox::Add(const String& Text) {
+    TFlagScope Quiet(this, FQuiet);
+    ListOf(this)->addItem(QString::fromStdString(Text));
+}
 
-void TListBox::Clear() { ListOf(this)->clear(); }
+void TListBox::Clear() {
+    TFlagScope Quiet(this, FQuiet);
+    ListOf(this)->clear();
+}
+
+int TListBox::ItemIndex() const { return ListOf(this)->currentRow(); }
+
+void TListBox::SetItemIndex(int Value) {
+    if (Value < -1 || Value >= Count()) Value = -1;
+    if (ItemIndex() == Value) return;
+    TFlagScope Quiet(this, FQuiet);
+    ListOf(this)->setCurrentRow(Value);
+}
+
+void TListBox::RowChanged() {
+    if (FQuiet || ItemIndex() < 0) return;
+    Click();
+}
 
 void TListBox::SetItems(const TStringList& Lines) {
     // Filling the list anew would lose the selection and the scroll position.
     if (ItemsList() == Lines) return;
+    TFlagScope Quiet(this, FQuiet);
     ListOf(this)->clear();
     for (const String& S : Lines.Items()) ListOf(this)->addItem(QString::fromStdString(S));
 }

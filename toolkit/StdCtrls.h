@@ -114,12 +114,21 @@ public:
     // The tab distance in pixels that Units dialog units make with the list's font.
     int DialogUnitsToPixels(int Units) const;
 
+    // The line selected, -1 for none. OnClick follows the user's choice of a line only (a
+    // click, the arrow keys): neither SetItemIndex nor a change of the lines runs it.
+    int ItemIndex() const;
+    void SetItemIndex(int Value);
+
     void SetFont(const TFont& Value) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
+    friend struct TListBoxLink;
+    void RowChanged();
     void ApplyTabs();
     int FTabWidth = 0;
+    // The program, not the user, is changing the list.
+    bool FQuiet = false;
 };
 
 // A drop-down list to choose one line from. OnChange follows the user's choice only, not

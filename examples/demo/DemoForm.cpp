@@ -31,6 +31,10 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     BindComponent(SetSup, "SetSup");
     BindComponent(ReadingsChart, "ReadingsChart");
     ChartRange();
+    // A channel is chosen from its line in the list as from its legend entry, and the list
+    // shows the chart's choice.
+    ReadoutList->OnClick = [this](TObject*) { ReadingsChart->SetChosenChannel(ReadoutList->ItemIndex()); };
+    ReadingsChart->OnChoose = [this](TObject*) { ReadoutList->SetItemIndex(ReadingsChart->ChosenChannel()); };
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };

@@ -269,6 +269,92 @@ TEST_F(ChartWindow, TheValueAxisLabelsFollowARangeChange) {
     }
 }
 
+// Device columns of the plot where MarkColour covers at least half the rows: a mark's line.
+std::vector<int> MarkColumns(const QImage& I, const TRect& P) {
+    std::vector<int> Columns;
+    for (int X = P.Left; X < P.Right; ++X) {
+        int Black = 0;
+        for (int Y = P.Top; Y < P.Bottom; ++Y) Black += ColorOf(I.pixel(X, Y)) == clBlack;
+        if (Black * 2 >= P.Height()) Columns.push_back(X);
+    }
+    return Columns;
+}
+
+TEST_F(ChartWindow, ARangeChangeDuringARunIsMarkedWhereItFell) {
+    QAccessibleInterface* A = QAccessible::queryAccessibleInterface(NativeWidget(Chart));
+    ASSERT_NE(A, nullptr);
+    const auto Said = [&] { return A->text(QAccessible::Description).toStdString(); };
+    // Before any pass there is nothing on the old range to tell apart.
+    Chart->SetRange(-5, 5);
+    Chart->SetRange(-10, 10);
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+
+    Feed(40, [](int, double* V) { V[2] = 2.5; });
+    EXPECT_TRUE(MarkColumns(Shown(), Plot()).empty()) << "a dashed line on a chart whose range never changed";
+    Chart->SetRange(-5, 5);
+    Feed(20, [](int, double* V) { V[2] = 2.5; });
+    ASSERT_EQ(Chart->RangeMarkCount(), 1);
+    EXPECT_EQ(Chart->RangeMarkLabel(0),
+              "\xE2\x88\x92"
+              "5 V to +5 V");
+    Now += 1000;
+    EXPECT_NE(Said().find("Range changed during the run: -10 V to 10 V before, -5 V to 5 V since. "), std::string::npos)
+        << Said();
+
+    // The line stands half an interval before the first of the 20 passes on the new range.
+    const TRect P = Plot();
+    const int Newest = P.Width() - 1 - std::max(2, int(std::lround(3.0 * Ratio())));
+    const double PerMs = Newest / Chart->SpanShown();
+    const int Expected = P.Left + Newest - int(std::lround(19.5 * Chart->Interval() * PerMs));
+    const std::vector<int> Lines = MarkColumns(Shown(), P);
+    ASSERT_FALSE(Lines.empty()) << "no line where the range changed";
+    EXPECT_NEAR(Lines.front(), Expected, 2 * Ratio() + 1);
+    EXPECT_LE(Lines.back() - Lines.front(), int(std::ceil(Ratio()))) << "one line, one logical pixel wide";
+    // Its label at the top beside the line, left of it here where the right has no room:
+    // black text on the plot's white.
+    const auto InkBeside = [&](int From, int To) {
+        const QImage I = Shown();
+        int Ink = 0;
+        for (int X = std::max(P.Left, From); X < std::min(P.Right, To); ++X)
+            for (int Y = P.Top; Y < P.Top + int(14 * Ratio()); ++Y) Ink += qGray(I.pixel(X, Y)) < 96;
+        return Ink;
+    };
+    EXPECT_GT(InkBeside(Lines.front() - int(80 * Ratio()), Lines.front()), 10) << "no label beside the line";
+
+    // It scrolls with the passes: after the second's pause above and 10 more passes, it
+    // stands two seconds further left, its label with it.
+    const int Before = Chart->RangeMarkX(0);
+    Feed(10, [](int, double* V) { V[2] = 2.5; });
+    EXPECT_NEAR(Chart->RangeMarkX(0), Before - 2000 * PerMs / Ratio(), 1.5);
+    const int Line = int(std::lround(Chart->RangeMarkX(0) * Ratio()));
+    EXPECT_GT(InkBeside(Line - int(80 * Ratio()), Line), 10) << "the label did not go with the line";
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        int Marks;
+    };
+    const TCase Cases[] = {
+        {"two changes before a pass make one mark", [&] { Chart->SetRange(0, 10), Chart->SetRange(-10, 10); }, 2},
+        {"a change undone before a pass leaves no mark", [&] { Chart->SetRange(0, 5), Chart->SetRange(-10, 10); }, 2},
+        {"Clear forgets the marks", [&] { Chart->Clear(); }, 0},
+    };
+    for (const TCase& C : Cases) {
+        C.Act();
+        Feed(1, [](int, double*) {});
+        EXPECT_EQ(Chart->RangeMarkCount(), C.Marks) << C.Name;
+    }
+    // Scrolled out at the left with the passes it stood among.
+    Chart->SetRange(-5, 5);
+    Feed(1, [](int, double*) {});
+    ASSERT_EQ(Chart->RangeMarkCount(), 1);
+    Feed(Chart->Capacity() + 1, [](int, double*) {});
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+    EXPECT_TRUE(MarkColumns(Shown(), Plot()).empty()) << "a line left behind by a mark that scrolled out";
+    Now += 1000;
+    EXPECT_EQ(Said().find("Range changed"), std::string::npos) << Said();
+}
+
 TEST_F(ChartWindow, ThePlotFollowsTheWindowsSize) {
     Feed(80, [](int, double* V) { V[2] = 2.5; });
     const TRect Before = Chart->PlotRect();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <cmath>
 
 #include "tests/unit/demo/DemoWindow.h"
@@ -54,6 +55,22 @@ TEST_F(DemoChart, StandsBesideTheListAndDrawsEveryPassOfARun) {
     PressADButton();
 }
 
+TEST_F(DemoChart, GrowsWithItsPopupWhileTheTextBoxKeepsItsHeight) {
+    TStripChart* Chart = Form->ReadingsChart;
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    TMemo* Memo = Popup->StatusMemo;
+    const int W = Chart->Width(), H = Chart->Height(), MemoH = Memo->Height();
+    Popup->SetBounds(Popup->Left(), Popup->Top(), Popup->Width() + 200, Popup->Height() + 150);
+    ASSERT_TRUE(WaitUntil([&] { return Chart->Width() == W + 200 && Chart->Height() == H + 150; }))
+        << "the chart is " << Chart->Width() << " x " << Chart->Height() << ", it was " << W << " x " << H;
+    EXPECT_EQ(Memo->Height(), MemoH);
+    // The text box stays below the chart, whole, above the buttons.
+    const TControl* Panel = Form->ReadingsChart->Parent();
+    EXPECT_GE(Memo->Top(), Panel->Top() + Panel->Height());
+    EXPECT_LE(Memo->Top() + Memo->Height(), Popup->DoneButton->Top());
+}
+
 TEST_F(DemoChart, TheValueAxisFollowsTheInputRangeJumpers) {
     TStripChart* Chart = Form->ReadingsChart;
     EXPECT_EQ(Chart->Minimum(), -10);
@@ -70,6 +87,62 @@ TEST_F(DemoChart, TheValueAxisFollowsTheInputRangeJumpers) {
         EXPECT_EQ(Chart->Minimum(), C.Low);
         EXPECT_EQ(Chart->Maximum(), C.High);
     }
+}
+
+TEST_F(DemoChart, AJumperMovedDuringARunIsMarkedOnTheChart) {
+    TStripChart* Chart = Form->ReadingsChart;
+    ASSERT_NE(OpenPopup("InputRangeHighlight"), nullptr);
+    ASSERT_NE(OpenPopup("CalibrationHighlight"), nullptr);
+    ASSERT_TRUE(Form->ADButton->Showing());
+    PressADButton();
+    for (int I = 0; I < 3; ++I) Tick();
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+    ASSERT_TRUE(Form->RangeBipolar5->Showing());
+    MouseClick(WidgetOf(Form->InputRangePanel), Form->RangeBipolar5->Left() + 17, Form->RangeBipolar5->Top() + 9);
+    Tick();
+    ASSERT_EQ(Chart->RangeMarkCount(), 1);
+    EXPECT_EQ(Chart->RangeMarkLabel(0),
+              "\xE2\x88\x92"
+              "5 V to +5 V");
+    EXPECT_GE(Chart->RangeMarkX(0), Chart->PlotRect().Left);
+    PressADButton();
+    PressADButton();  // a new run starts on a clean chart, marks and all
+    EXPECT_EQ(Chart->RangeMarkCount(), 0);
+    PressADButton();
+}
+
+// A line of the list chooses its channel on the chart, with the pointer or the arrow keys;
+// the chart's own choice shows in the list without coming back as a click.
+TEST_F(DemoChart, AChannelIsChosenFromItsLineInTheList) {
+    TStripChart* Chart = Form->ReadingsChart;
+    TListBox* List = Form->ReadoutList;
+    ASSERT_NE(OpenPopup("CalibrationHighlight"), nullptr);
+    int Clicks = 0;
+    const TNotifyEvent Demo = List->OnClick;
+    ASSERT_TRUE(Demo) << "the list's clicks go nowhere";
+    List->OnClick = [&](TObject* Sender) {
+        ++Clicks;
+        Demo(Sender);
+    };
+    auto* Native = static_cast<QListWidget*>(WidgetOf(List));
+    ASSERT_EQ(Native->count(), 8);
+    const QRect Line4 = Native->visualItemRect(Native->item(4));
+    MouseClick(Native->viewport(), Line4.center().x(), Line4.center().y());
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Chart->ChosenChannel(), 4);
+    EXPECT_NE(Chart->TraceColor(0), TStripChart::ChannelColor(0)) << "the others fade";
+    KeyClick(Native, Qt::Key_Down);
+    EXPECT_EQ(Chart->ChosenChannel(), 5);
+    EXPECT_EQ(Clicks, 2);
+
+    Chart->SetChosenChannel(2);  // as a click on its legend entry does
+    EXPECT_EQ(List->ItemIndex(), 2);
+    List->SetItemIndex(6);
+    PressADButton();  // a run rewrites every line
+    Tick();
+    PressADButton();
+    EXPECT_EQ(Clicks, 2) << "the program's own changes of the list ran its click";
+    EXPECT_EQ(Chart->ChosenChannel(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -182,6 +183,21 @@ void AwaitTick(TScene&, TComponent* Sender, const int& Calls) {
         Calls);
 }
 
+// A list box of four lines; each click chooses the line after the one chosen.
+TListBox* ListSender(TScene& S) {
+    auto* L = new TListBox(S.Form);
+    L->SetParent(S.Panel);
+    L->SetBounds(20, 20, 120, 90);
+    for (const char* Line : {"one", "two", "three", "four"}) L->Add(Line);
+    return L;
+}
+
+void ClickNextLine(TListBox* L) {
+    auto* List = static_cast<QListWidget*>(WidgetOf(L));
+    const QRect R = List->visualItemRect(List->item((L->ItemIndex() + 1) % L->Count()));
+    MouseClick(List->viewport(), R.center().x(), R.center().y());
+}
+
 const TEventCase EventCases[] = {
     {"Click",
      [](TScene& S, const TAction& H) {
@@ -198,6 +214,15 @@ const TEventCase EventCases[] = {
      },
      [](TScene&, TComponent* Sender, const int& Calls) {
          WaitForCall([&] { MouseClick(WidgetOf(static_cast<TButton*>(Sender)), 5, 5); }, Calls);
+     }},
+    {"ListBoxClick",
+     [](TScene& S, const TAction& H) {
+         auto* L = ListSender(S);
+         L->OnClick = H;
+         return L;
+     },
+     [](TScene&, TComponent* Sender, const int& Calls) {
+         WaitForCall([&] { ClickNextLine(static_cast<TListBox*>(Sender)); }, Calls);
      }},
     {"DoubleClick",
      [](TScene& S, const TAction& H) {
