@@ -10,7 +10,13 @@
 #include "toolkit/Application.h"
 
 int main(int argc, char** argv) {
+#ifdef KESTREL_BENCH_SCREEN
+    // A window wider than the screen would be shrunk to it and scrolled: a program that
+    // measures screen-wide windows gets a screen that holds them.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KESTREL_BENCH_SCREEN);
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TApplicationHost Host;
