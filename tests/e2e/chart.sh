@@ -8,6 +8,7 @@
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 range_name="Input Range" calib_name="A/D Calibration"
@@ -21,12 +22,7 @@ read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     KESTREL_SIM_CARDS=1 KESTREL_SIM_DEAD_CHANNELS=3 "$demo" &
 app=$!
-main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
-xdotool mousemove 5 $((screen_h - 5))
-help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
-activate "$help" || fail "the help dialog cannot be activated"
-xdotool key Escape
-wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
+close_opening_help
 range=$(wait_for_window "$range_name" 100) || fail "hiding the help dialog opens no popup \"$range_name\""
 
 activate "$main" || fail "the window \"$main_name\" cannot be activated"

@@ -7,6 +7,7 @@
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 calib_name="A/D Calibration"
@@ -17,17 +18,8 @@ command -v xclip >/dev/null || fail "xclip is needed to read the clipboard"
 
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=3 "$demo" &
 app=$!
-main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
-xdotool mousemove 5 $((screen_h - 5))
-help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
-activate "$help" || fail "the help dialog cannot be activated"
-xdotool key Escape
-wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
-activate "$main" || fail "the window \"$main_name\" cannot be activated"
-choose_from_menu c a
-calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
-read -r cx cy < <(origin "$calib")
-settled "$calib" || fail "the popup does not settle"
+close_opening_help
+open_calibration_popup
 import -window "$calib" "$shots/three_cards.png"
 # The choice of card where the list's top was: (8,8), 244x24; the list below it.
 choice_x=$((cx + 8 + 120)) choice_y=$((cy + 8 + 12))

@@ -12,6 +12,7 @@
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 calib_name="A/D Calibration"
@@ -28,17 +29,8 @@ limit_kb=8
     exec env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=1 "$demo"
 ) &
 app=$!
-main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
-xdotool mousemove 5 $((screen_h - 5))
-help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
-activate "$help" || fail "the help dialog cannot be activated"
-xdotool key Escape
-wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
-activate "$main" || fail "the window \"$main_name\" cannot be activated"
-choose_from_menu c a
-calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
-read -r cx cy < <(origin "$calib")
-settled "$calib" || fail "the popup does not settle"
+close_opening_help
+open_calibration_popup
 # With one card no choice of card is offered: the list's white starts at the panel's top.
 import -window "$calib" "$shots/one_card.png"
 [ "$(rgb "$shots/one_card.png" 20 12)" = "255 255 255" ] || fail "a choice of card stands above the list of a single card"

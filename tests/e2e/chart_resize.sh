@@ -6,6 +6,7 @@
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 calib_name="A/D Calibration"
@@ -15,17 +16,8 @@ read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
 
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=1 "$demo" &
 app=$!
-main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
-xdotool mousemove 5 $((screen_h - 5))
-help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
-activate "$help" || fail "the help dialog cannot be activated"
-xdotool key Escape
-wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
-activate "$main" || fail "the window \"$main_name\" cannot be activated"
-choose_from_menu c a
-calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
-settled "$calib" || fail "the popup does not settle"
-read -r cx cy < <(origin "$calib")
+close_opening_help
+open_calibration_popup
 read -r w0 h0 < <(echo "$(geometry "$calib" Width) $(geometry "$calib" Height)")
 import -window "$calib" "$shots/before.png" || fail "no screenshot of the popup"
 # The chart at (260,8) 432x181 in the popup's client area, white inside; the panel around

@@ -1,0 +1,25 @@
+# Sourced by the demonstration's end-to-end tests after xsession.sh, once the program runs:
+# its windows reached the way a person reaches them. The script names them in main_name,
+# help_name and calib_name, and reads the screen's height into screen_h.
+
+# The main window, then the help dialog that opens by itself at the first idle moment, with
+# the pointer out of the way of the photograph's highlights; Esc closes it. Sets main.
+close_opening_help() {
+    main=$(wait_for_window "$main_name" 600) || fail "no window named \"$main_name\" appeared"
+    xdotool mousemove 5 $((screen_h - 5))
+    local help
+    help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
+    activate "$help" || fail "the help dialog cannot be activated"
+    xdotool key Escape
+    wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
+}
+
+# The calibration popup from the main window's menu (Alt+C, A), once it stands still. Sets
+# calib, and cx and cy to its client area's screen position.
+open_calibration_popup() {
+    activate "$main" || fail "the window \"$main_name\" cannot be activated"
+    choose_from_menu c a
+    calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
+    settled "$calib" || fail "the popup does not settle"
+    read -r cx cy < <(origin "$calib")
+}
