@@ -34,9 +34,10 @@ passes_copied() {
     wait_until 50 '[ "$(clipboard | head -c 8)" = "Time (s)" ]' || return 1
     clipboard | tail -n +2 | grep -c $'^[0-9.]*\t'
 }
+# Start, until the chart holds five passes or more, then Stop.
 run_a_while() {
     xdotool mousemove "$button_x" "$button_y" click 1
-    sleep 1.5
+    wait_until 300 '[ "$(passes_copied)" -ge 5 ] 2>/dev/null' || fail "a run draws no passes on the chart"
     xdotool mousemove "$button_x" "$button_y" click 1
 }
 
@@ -45,8 +46,9 @@ run_a_while
 clipboard >"$shots/card1.tsv"
 
 # Card 2 of 3: the drop-down opened with the pointer, the line chosen by the keyboard.
+windows_before=$(program_windows | wc -l)
 xdotool mousemove "$choice_x" "$choice_y" click 1
-sleep 0.5
+wait_until 100 '[ "$(program_windows | wc -l)" -gt "$windows_before" ]' || fail "a click on the choice of card opens no list"
 import -window root "$shots/choice_open.png"
 xdotool key Down Return
 wait_until 50 '[ "$(passes_copied)" = 0 ]' || fail "choosing another card leaves the first card's readings on the chart"

@@ -50,9 +50,16 @@ holds_readings() {
 menu_open() { [ "$(program_windows | wc -l)" -gt "$windows_before" ]; }
 windows_before=$(program_windows | wc -l)
 
-# A run of about two seconds, then Stop: the chart holds what it drew.
+# A run until the chart holds five passes, then Stop: the chart holds what it drew. The run
+# stays short, well within the file-size limit that the full-disk case below relies on:
+# each copy waits only for the clipboard to be filled, not for more passes to come.
+copied_during_run() {
+    clear_clipboard
+    xdotool mousemove "$plot_x" "$plot_y" click 1 key ctrl+c
+    wait_until 50 '[ "$(clipboard | head -c 8)" = "Time (s)" ]' && holds_readings 5
+}
 xdotool mousemove "$button_x" "$button_y" click 1
-sleep 2
+wait_until 60 copied_during_run || fail "a run draws no passes on the chart"
 xdotool mousemove "$button_x" "$button_y" click 1
 
 # Ctrl+C on the chart, which a click gave the keyboard.

@@ -12,12 +12,17 @@ close_opening_help() {
     activate "$help" || fail "the help dialog cannot be activated"
     xdotool key Escape
     wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
+    # Hiding it opens the first highlight's popup, pinned, which takes the activation: the
+    # next step waits for it, or the popup could take the activation back from that step.
+    wait_for_window "${range_name:-Input Range}" 100 >/dev/null ||
+        fail "hiding the help dialog opens no popup \"${range_name:-Input Range}\""
 }
 
 # The calibration popup from the main window's menu (Alt+C, A), once it stands still. Sets
 # calib, and cx and cy to its client area's screen position.
 open_calibration_popup() {
-    activate "$main" || fail "the window \"$main_name\" cannot be activated"
+    # The pinned popup may still be taking the activation when it appears: try again then.
+    wait_until 3 'activate "$main"' || fail "the window \"$main_name\" cannot be activated"
     choose_from_menu c a
     calib=$(wait_for_window "$calib_name" 100) || fail "Alt+C, A opens no popup \"$calib_name\""
     settled "$calib" || fail "the popup does not settle"
