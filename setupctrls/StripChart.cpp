@@ -204,8 +204,25 @@ TColor TStripChart::ChannelColor(int Channel) {
     return Palette[((Channel % MaxChannels) + MaxChannels) % MaxChannels];
 }
 
+int TStripChart::AxisWidth() const {
+    const double Low = LowEdge(), High = HighEdge();
+    const int Intervals = ValueIntervals(Height() - TopMargin - BottomMargin);
+    TAxisWidth& A = FAxisWidth;
+    if (A.Width > 0 && A.Low == Low && A.High == High && A.Intervals == Intervals && A.Font == Font()) return A.Width;
+    // Measured only when the labels or their font change: a pass measures nothing.
+    TCanvas Measure;
+    Measure.Font = Font();
+    const double Step = ValueStep(Low, High, Intervals);
+    std::array<double, MaxTicks> Values{};
+    const int Count = ValueTicks(Low, High, Step, Values);
+    int Widest = 0;
+    for (int I = 0; I < Count; ++I) Widest = std::max(Widest, Measure.TextWidth(VoltsLabel(Values[size_t(I)], Step)));
+    A = {Font(), Low, High, Intervals, std::max(MinAxisWidth, AxisPad + Widest + LabelGap)};
+    return A.Width;
+}
+
 TRect TStripChart::PlotRect() const {
-    const TRect R = Rect(AxisWidth, TopMargin, Width() - LegendWidth, Height() - BottomMargin);
+    const TRect R = Rect(AxisWidth(), TopMargin, Width() - LegendWidth, Height() - BottomMargin);
     if (R.Width() < 4 || R.Height() < 4) return Rect(0, 0, 0, 0);
     return R;
 }
@@ -224,15 +241,12 @@ TStripChart::TGeometry TStripChart::Geometry() const {
     G.High = HighEdge();
 
     const TRect Plot = PlotRect();
-    const int MaxIntervals = std::clamp(Plot.Height() / 28, 1, 10);
-    G.ValueStep = ValueStep(G.Low, G.High, MaxIntervals);
-    const double First = std::ceil(G.Low / G.ValueStep - 1e-6) * G.ValueStep;
-    for (int I = 0; G.RowCount < MaxTicks; ++I) {
-        const double V = First + I * G.ValueStep;
-        if (!std::isfinite(V) || !(V <= G.High + G.ValueStep * 1e-6)) break;
+    // The same labels that the axis's width was measured for.
+    G.ValueStep = ValueStep(G.Low, G.High, ValueIntervals(Height() - TopMargin - BottomMargin));
+    G.RowCount = ValueTicks(G.Low, G.High, G.ValueStep, G.Values);
+    for (int I = 0; I < G.RowCount; ++I) {
         int Outside = 0;
-        G.Values[G.RowCount] = V;
-        G.Rows[G.RowCount++] = G.Row(std::clamp(V, G.Low, G.High), Outside);
+        G.Rows[size_t(I)] = G.Row(std::clamp(G.Values[size_t(I)], G.Low, G.High), Outside);
     }
     if (G.Low < 0 && G.High > 0) {
         int Outside = 0;

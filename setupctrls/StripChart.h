@@ -146,6 +146,7 @@ private:
     void Reshape();
     void Changed();
     TGeometry Geometry() const;
+    int AxisWidth() const;
     void RenderColumns(const TGeometry& G, int From, int To);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
     void PaintRangeMarks(TCanvas& Canvas, const TRect& Plot);
@@ -200,6 +201,15 @@ private:
     };
     std::array<TRangeMark, MaxRangeMarks> FMarks{};
     int FMarkCount = 0;
+
+    // The value axis's width, in logical pixels, and what it was measured for.
+    struct TAxisWidth {
+        TFont Font;
+        double Low = 0, High = 0;
+        int Intervals = 0;
+        int Width = 0;
+    };
+    mutable TAxisWidth FAxisWidth;
 
     TPopupMenu* FMenu = nullptr;
     int FChosen = -1;

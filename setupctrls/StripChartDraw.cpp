@@ -32,6 +32,17 @@ double ValueStep(double Low, double High, int MaxIntervals) {
     return Half;
 }
 
+int ValueTicks(double Low, double High, double Step, std::array<double, MaxTicks>& Values) {
+    const double First = std::ceil(Low / Step - 1e-6) * Step;
+    int Count = 0;
+    for (int I = 0; Count < MaxTicks; ++I) {
+        const double V = First + I * Step;
+        if (!std::isfinite(V) || !(V <= High + Step * 1e-6)) break;
+        Values[size_t(Count++)] = V;
+    }
+    return Count;
+}
+
 int TimeStep(double Seconds, int PlotWidth) {
     for (int S : {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1800, 3600, 7200, 14400, 21600, 43200, 86400})
         if (S * double(PlotWidth) / Seconds >= 64.0) return S;
@@ -201,7 +212,7 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
     for (int I = 0; I < G.RowCount; ++I) {
         const int Y = Plot.Top + int(std::lround(G.Rows[I] / Scale));
         Canvas.FillRect(Rect(Plot.Left - 5, Y, Plot.Left - 1, Y + 1));
-        Canvas.TextRect(Rect(0, Y - TextH, Plot.Left - 7, Y + TextH), VoltsLabel(G.Values[I], G.ValueStep),
+        Canvas.TextRect(Rect(0, Y - TextH, Plot.Left - LabelGap, Y + TextH), VoltsLabel(G.Values[I], G.ValueStep),
                         tfRight | tfVerticalCenter);
     }
     // Time labels under their grid columns: seconds before the latest pass.

@@ -24,8 +24,13 @@ constexpr TColor MarkColor = RGB(0, 0, 0);
 constexpr TColor FocusColor = RGB(0, 95, 184);
 
 // The margins around the plot, in logical pixels: value labels at the left, the legend at
-// the right, time labels below, and half a label above so the top one fits.
-constexpr int AxisWidth = 48;
+// the right, time labels below, and half a label above so the top one fits. The value axis
+// is as wide as its widest label needs, with the tick and a gap right of the label and a
+// little room left of it; never narrower than MinAxisWidth, which the usual ranges' labels
+// fit at the usual text sizes, so that moving between them leaves the plot where it is.
+constexpr int MinAxisWidth = 48;
+constexpr int LabelGap = 7;
+constexpr int AxisPad = 2;
 constexpr int LegendWidth = 60;
 constexpr int TopMargin = 8;
 constexpr int BottomMargin = 20;
@@ -39,6 +44,10 @@ bool Drawable(double Low, double High);
 // The distance between labelled values: 1, 2, 2.5 or 5 times a power of ten, at most
 // MaxIntervals of them over the range; one that puts labels on both ends if there is one.
 double ValueStep(double Low, double High, int MaxIntervals);
+// The labelled values from Low to High, Step apart, into Values; how many (at most MaxTicks).
+int ValueTicks(double Low, double High, double Step, std::array<double, MaxTicks>& Values);
+// How many intervals the value axis may have on a plot Height pixels high.
+inline int ValueIntervals(int Height) { return std::clamp(Height / 28, 1, 10); }
 // Seconds between time labels: enough room for a label such as "−30 s" between two.
 int TimeStep(double Seconds, int PlotWidth);
 // A value label ("+2.5 V", "−0.005 V", "0 V") with as many decimals as Step needs.

@@ -1,6 +1,7 @@
 #include "examples/demo/DemoForm.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "setupctrls/SetupCtrls.h"
@@ -30,6 +31,7 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     BindComponent(ErrorLabel, "ErrorLabel");
     BindComponent(SetSup, "SetSup");
     BindComponent(ReadingsChart, "ReadingsChart");
+    BindComponent(CalibrationPanel, "CalibrationPanel");
     ChartRange();
     // A channel is chosen from its line in the list as from its legend entry, and the list
     // shows the chart's choice.
@@ -57,6 +59,18 @@ void TDemoForm::OfferCards() {
     ReadoutList->SetBounds(ReadoutList->Left(), ReadoutList->Top() + 28, ReadoutList->Width(),
                            ReadoutList->Height() - 28);
     ReadingsChart->SetCaption("Card 1 of " + std::to_string(Cards) + " readings");
+    NameCardInText();
+}
+
+void TDemoForm::NameCardInText() {
+    // In the words of the choice above the list, so that the two read as one.
+    String Card = CardChoice->Items(CardChoice->ItemIndex());
+    if (!Card.empty()) Card[0] = char(std::tolower(static_cast<unsigned char>(Card[0])));
+    TStringList Lines;
+    Lines.Add("The eight A/D channels of " + Card + ", read every 100 ms while the run is on.");
+    CalibrationPanel->SetLines(Lines);
+    // The popup's text box, once the page stands in its popup.
+    if (TMemo* Memo = CalibrationPanel->GetLinkedMemo()) Memo->SetLines(Lines);
 }
 
 void TDemoForm::CardChosen() {
@@ -64,6 +78,7 @@ void TDemoForm::CardChosen() {
     if (Index < 0 || Index == FCard) return;
     FCard = Index;
     ReadingsChart->SetCaption(CardChoice->Items(Index) + " readings");
+    NameCardInText();
     // Nothing of the card before stays to be read as this one's.
     ReadingsChart->Clear();
     for (int Line = 0; Line < ReadoutList->Count(); ++Line) ReadoutList->SetItem(Line, "");

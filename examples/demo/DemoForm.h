@@ -1,7 +1,7 @@
 #pragma once
 // The demonstration utility's main window: the same photograph with a jumper setting (the
-// input range, a radio group of three jumpers), a calibration page that reads the first
-// card's analog inputs, and the card list. It uses every service of the component set.
+// input range, a radio group of three jumpers), a calibration page that reads a card's
+// analog inputs (the first, or the one chosen), and the card list. It uses every service of the component set.
 
 #include "examples/demo/DemoCard.h"
 #include "toolkit/Forms.h"
@@ -39,6 +39,8 @@ public:
     TSetupSupporter* SetSup = nullptr;
 
     TInputRange InputRange() const { return FRange; }
+    // The calibration page's text, which names the card chosen when there are several.
+    TRadioPanel* CalibrationPanel = nullptr;
 
     void FormCreate(TObject* Sender);
     void Exit2Click(TObject* Sender);
@@ -63,8 +65,10 @@ private:
     void NoteDeadChannel();
     // With several cards, a choice of card above the list.
     void OfferCards();
-    // The list, the chart and the error label start again for the card chosen.
+    // The list, the chart and the error label start again for the card chosen, and the
+    // page's text names it.
     void CardChosen();
+    void NameCardInText();
 
     TInputRange FRange = irBipolar10V;
     // The card whose inputs the calibration page reads.

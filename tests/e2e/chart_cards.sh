@@ -2,7 +2,8 @@
 # The demonstration's calibration page with three simulated cards, in real windows under
 # Xvfb and openbox: a choice of card stands above the list; choosing "Card 2 of 3" with the
 # pointer and the keyboard empties the chart, whose next run holds only the new card's
-# readings (copied by Ctrl+C and read back from the clipboard).
+# readings (copied by Ctrl+C and read back from the clipboard), and changes the text box's
+# words, which name the card chosen.
 #   chart_cards.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 demo=$1 driver=$2 shots=$3
@@ -45,13 +46,18 @@ run_a_while
 [ "$(passes_copied)" -ge 5 ] || fail "the first card's run left no readings on the chart"
 clipboard >"$shots/card1.tsv"
 
-# Card 2 of 3: the drop-down opened with the pointer, the line chosen by the keyboard.
+# Card 2 of 3: the drop-down opened with the pointer, the line chosen by the keyboard. The
+# text box's first line, at (8,202) in the client area, names the card chosen.
+snap_text() { import -window root -crop "600x16+$((cx + 8))+$((cy + 202))" +repage "$1"; }
+snap_text "$shots/text_card1.png"
 windows_before=$(program_windows | wc -l)
 xdotool mousemove "$choice_x" "$choice_y" click 1
 wait_until 100 '[ "$(program_windows | wc -l)" -gt "$windows_before" ]' || fail "a click on the choice of card opens no list"
 import -window root "$shots/choice_open.png"
 xdotool key Down Return
 wait_until 50 '[ "$(passes_copied)" = 0 ]' || fail "choosing another card leaves the first card's readings on the chart"
+wait_until 50 'snap_text "$shots/text_card2.png" && differs "$shots/text_card1.png" "$shots/text_card2.png"' ||
+    fail "the text box reads the same for the second card (screenshots: $shots/text_card*.png)"
 run_a_while
 [ "$(passes_copied)" -ge 5 ] || fail "the second card's run draws nothing"
 clipboard >"$shots/card2.tsv"

@@ -193,6 +193,60 @@ TEST_F(ChartLimits, ValueLabelsShowTheDecimalsTheirStepNeeds) {
     for (const TText& T : Texts) EXPECT_EQ(VoltsLabel(T.V, T.Step), T.Want) << T.V << " at steps of " << T.Step;
 }
 
+// The value axis is as wide as its widest label in the chart's font, at any text size: the
+// label stands whole, its sign included, clear of the chart's left edge, and the axis keeps
+// no more room than the label needs.
+TEST_F(ChartLimits, TheValueAxisIsAsWideAsItsWidestLabel) {
+    struct TCase {
+        const char* Widest;
+        double Low, High;
+    };
+    const TCase Cases[] = {
+        {"\xE2\x88\x92"
+         "0.0025 V",
+         -0.005, 0.005},
+        {"\xE2\x88\x92"
+         "1e+308 V",
+         -1e308, 1e308},
+        {"\xE2\x88\x92"
+         "10 V",
+         -10, 10},
+    };
+    for (int Height : {-11, -16, -24}) {
+        TFont Font = Chart->Font();
+        Font.Height = Height;
+        Chart->SetFont(Font);
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << C.Widest << " in a font " << -Height << " pixels high");
+            Chart->SetRange(C.Low, C.High);
+            ProcessEvents();
+            TCanvas Measure;
+            Measure.Font = Chart->Font();
+            const int Wide = Measure.TextWidth(C.Widest);
+            const QImage I = Grab(Chart);
+            const TRect P = Plot(Chart);
+            // The ink of the widest label: from its first column to its last.
+            int Span = 0, Leftmost = I.width();
+            for (const QImage& Label : LabelPictures(I, P)) {
+                int First = -1, Last = -1;
+                for (int X = 0; X < Label.width(); ++X)
+                    for (int Y = 0; Y < Label.height(); ++Y)
+                        if (qGray(Label.pixel(X, Y)) < 110) {
+                            if (First < 0) First = X;
+                            Last = X;
+                        }
+                if (First < 0) continue;
+                Span = std::max(Span, Last - First + 1);
+                Leftmost = std::min(Leftmost, First);
+            }
+            // A glyph's ink lies within its advance, a pixel or two in at either end.
+            EXPECT_GE(Span, int((Wide - 4) * Ratio())) << "the label is cut: " << Span << " of " << Wide << " pixels";
+            EXPECT_GT(Leftmost, 0) << "a label runs into the chart's left edge";
+            EXPECT_LE(Chart->PlotRect().Left, std::max(48, Wide + 16)) << "the axis is wider than its labels need";
+        }
+    }
+}
+
 TEST_F(ChartLimits, APauseBetweenPassesShowsAsAGapInTime) {
     // Channel 0 at 0 V: 100 passes, a pause of 6 s (a timer held up behind a box), 100 more.
     for (int I = 0; I < 100; ++I) Pass(Chart, 0.0);

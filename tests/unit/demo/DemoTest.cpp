@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -94,6 +95,34 @@ TEST_F(Demo, TheRangeJumpersActAsARadioGroupInTheirPopup) {
     ClickJumper(Form->RangeUnipolar10);
     EXPECT_EQ(Memo->Text(), "Input range: 0 V to +10 V.");
     EXPECT_FALSE(Form->RangeBipolar5->Closed());
+}
+
+// With two cards the calibration page's text names the card that the choice above the list
+// shows, in its popup and in what assistive technology reads for its highlight, before the
+// popup first opens and after another card is chosen.
+TEST_F(Demo, TheCalibrationTextNamesTheCardChosen) {
+    const auto Described = [&] {
+        QAccessibleInterface* Board = QAccessible::queryAccessibleInterface(WidgetOf(Form->BoardImage1));
+        for (int I = 0; Board && I < Board->childCount(); ++I)
+            if (Board->child(I)->text(QAccessible::Name) == "A/D Calibration")
+                return Board->child(I)->text(QAccessible::Description).toStdString();
+        return std::string("(no highlight \"A/D Calibration\")");
+    };
+    const String Card1 = "The eight A/D channels of card 1 of 2, read every 100 ms while the run is on.";
+    const String Card2 = "The eight A/D channels of card 2 of 2, read every 100 ms while the run is on.";
+    EXPECT_EQ(Described(), Card1) << "before the popup opens";
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    ASSERT_NE(Form->CardChoice, nullptr);
+    EXPECT_EQ(Popup->StatusMemo->Text(), Card1);
+    // The keyboard on the choice, as after Tab: Down steps to the next card.
+    Form->CardChoice->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Form->CardChoice->Focused(); }));
+    KeyClick(WidgetOf(Form->CardChoice), Qt::Key_Down);
+    ASSERT_EQ(Form->CardChoice->ItemIndex(), 1);
+    EXPECT_EQ(Form->CardChoice->Items(1), "Card 2 of 2");
+    EXPECT_EQ(Popup->StatusMemo->Text(), Card2);
+    EXPECT_EQ(Described(), Card2);
 }
 
 TEST_F(Demo, StartFillsTheReadoutListAndStopEndsTheRun) {
