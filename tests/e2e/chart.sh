@@ -47,16 +47,16 @@ wait_until 100 'snap_plot "$shots/plot_1.png" && differs "$shots/plot_empty.png"
 snap_plot "$shots/plot_1.png"
 moving() { snap_plot "$shots/plot_2.png" && differs "$shots/plot_1.png" "$shots/plot_2.png"; }
 wait_until 30 moving || fail "the chart stands still during the run (screenshots: $shots/plot_*.png)"
-# Three seconds of readings, then a picture of the whole popup.
-sleep 3
+# A picture of the whole popup during the run.
 import -window "$calib" "$shots/chart_running.png" || fail "no screenshot of the popup"
 
 snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
 wait_until 50 'snap "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
     fail "the button does not change when pressed during the run"
-# A pass may be on its way when Stop is pressed: half a second, then a second of stillness.
-sleep 0.5
+# A pass may be on its way when Stop is pressed: once the popup has drawn it, a second of
+# stillness.
+settled "$calib" || fail "the popup does not settle after Stop"
 snap_plot "$shots/frozen_1.png"
 frozen() { snap_plot "$shots/frozen_2.png" && [ "$(differing "$shots/frozen_1.png" "$shots/frozen_2.png")" = 0 ]; }
 holds_for 10 frozen || fail "the chart still moves after Stop (screenshots: $shots/frozen_*.png)"
