@@ -1,11 +1,40 @@
 # Helpers shared by the test, fuzz and benchmark folders.
 
+# Most of a source's compile time here goes to parsing Qt's, GoogleTest's and the standard
+# library's headers, the same ones in every source of a target: a target with several
+# sources parses them once, into a precompiled header.
+#   kestrel_precompile(TARGET [QT] [TEST])
+set(kestrel_std_headers <algorithm> <functional> <memory> <string> <vector>)
+set(kestrel_qt_headers <QtCore/QPointer> <QtCore/QTimer> <QtGui/QAction> <QtGui/QImage> <QtGui/QPainter>
+  <QtWidgets/QApplication> <QtWidgets/QMenu> <QtWidgets/QWidget>)
+set(kestrel_test_headers <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest>)
+function(kestrel_precompile target)
+  cmake_parse_arguments(P "QT;TEST" "" "" ${ARGN})
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  # For one or two sources, the header costs about what it saves.
+  if(NOT KESTREL_PCH OR count LESS 3)
+    return()
+  endif()
+  set(headers ${kestrel_std_headers})
+  if(P_QT)
+    list(APPEND headers ${kestrel_qt_headers})
+  endif()
+  if(P_TEST)
+    list(APPEND headers ${kestrel_test_headers})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # A GoogleTest program run by CTest. Qt-based tests run on the offscreen platform.
 #   kestrel_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib... [ENV VAR=value...])
 function(kestrel_add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(kestrel_test_support IN_LIST T_LIBS)
+    kestrel_precompile(${name} QT TEST)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   # A unit test keeps a core busy: it counts as two of the slots that scripts/test gives
   # ctest, twice as many as there are cores, so that waiting end-to-end tests fill the rest.

@@ -72,14 +72,16 @@ ink=$(convert "$shots/mark_1.png" -crop "90x14+$((marked_at - 90))+1" +repage -c
 [ "${ink:-0}" -ge 20 ] || fail "no range stands beside the mark (screenshot: $shots/mark_1.png)"
 wait_until 100 '[ "$(mark_x)" -le $((marked_at - 5)) ] 2>/dev/null' ||
     fail "the mark stays at column $marked_at while the passes move on (screenshots: $shots/mark*.png)"
+# A picture of the whole popup during the run.
 import -window "$calib" "$shots/chart_running.png" || fail "no screenshot of the popup"
 
 snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
 wait_until 50 'snap "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
     fail "the button does not change when pressed during the run"
-# A pass may be on its way when Stop is pressed: half a second, then a second of stillness.
-sleep 0.5
+# A pass may be on its way when Stop is pressed: once the popup has drawn it, a second of
+# stillness.
+settled "$calib" || fail "the popup does not settle after Stop"
 snap_plot "$shots/frozen_1.png"
 frozen() { snap_plot "$shots/frozen_2.png" && [ "$(differing "$shots/frozen_1.png" "$shots/frozen_2.png")" = 0 ]; }
 holds_for 10 frozen || fail "the chart still moves after Stop (screenshots: $shots/frozen_*.png)"

@@ -141,10 +141,9 @@ snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
 wait_until 50 'snap "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_stopped.png"' ||
     fail "the button does not change when pressed during a run"
-# A reading taken just before Stop may still be on its way to the list, and nothing on the
-# screen says when it has landed: give it half a second. Then the list must stay as it is
-# for a second, ten of the readout's periods.
-sleep 0.5
+# A reading taken just before Stop may still be on its way to the list: once the popup has
+# drawn it, the list must stay as it is for a second, ten of the readout's periods.
+settled "$calib" || fail "the popup does not settle after Stop"
 snap_list "$shots/frozen_1.png"
 frozen() { snap_list "$shots/frozen_2.png" && [ "$(differing "$shots/frozen_1.png" "$shots/frozen_2.png")" = 0 ]; }
 holds_for 10 frozen || fail "the readings still change after Stop (screenshots: $shots/frozen_*.png)"

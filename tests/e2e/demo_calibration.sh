@@ -11,9 +11,12 @@
 # - with channels 0, 3 and 5 dead, the red error label shows, in two lines inside its
 #   panel, and no failure box comes;
 # - the photograph shows J4's pins inside the input-range highlight.
-#   demo_calibration.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR
+#   demo_calibration.sh DEMO_EXECUTABLE DRIVER_FOLDER SCREENSHOT_DIR [PART]
+# PART runs one half, so that CTest runs both side by side: "ways" (the healthy cards and
+# the photograph) or "faults" (the cards that fail).
 set -uo pipefail
-demo=$1 driver=$2 shots=$3
+demo=$1 driver=$2 shots=$3 part=${4:-}
+want() { [ -z "$part" ] || [ "$part" = "$1" ]; }
 . "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
@@ -155,24 +158,28 @@ expect_closed() {  # WAY
 
 ways="Done Previous Next closebox menu"
 
-# ---- Two healthy cards: every way of closing ends the run ----
-start_demo 2 ""
-open_calibration
-park_pointer
-wait_until 50 'snap_button "$shots/button_start_fresh.png"' || fail "no screenshot of the button"
-# The button's two faces at rest, with the keyboard on it and the pointer away: Stop during
-# a run, Start once it has been stopped.
-xdotool mousemove "$button_x" "$button_y" click 1
-park_pointer
-wait_until 50 'snap_button "$shots/button_stop.png" && differs "$shots/button_start_fresh.png" "$shots/button_stop.png"' ||
-    fail "the button does not change when Start is pressed"
-settled "$calib" && snap_button "$shots/button_stop.png"
-xdotool mousemove "$button_x" "$button_y" click 1
-park_pointer
-wait_until 50 'snap_button "$shots/button_start.png" && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
-    fail "the button does not change when Stop is pressed"
-settled "$calib" && snap_button "$shots/button_start.png"
+# Starts two healthy cards and keeps the button's two faces at rest, with the keyboard on
+# it and the pointer away: Stop during a run, Start once it has been stopped.
+button_faces() {
+    start_demo 2 ""
+    open_calibration
+    park_pointer
+    wait_until 50 'snap_button "$shots/button_start_fresh.png"' || fail "no screenshot of the button"
+    xdotool mousemove "$button_x" "$button_y" click 1
+    park_pointer
+    wait_until 50 'snap_button "$shots/button_stop.png" && differs "$shots/button_start_fresh.png" "$shots/button_stop.png"' ||
+        fail "the button does not change when Start is pressed"
+    settled "$calib" && snap_button "$shots/button_stop.png"
+    xdotool mousemove "$button_x" "$button_y" click 1
+    park_pointer
+    wait_until 50 'snap_button "$shots/button_start.png" && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
+        fail "the button does not change when Stop is pressed"
+    settled "$calib" && snap_button "$shots/button_start.png"
+}
 
+# ---- Two healthy cards: every way of closing ends the run ----
+if want ways; then
+button_faces
 for way in $ways; do
     open_calibration
     snap_list "$shots/readout_before_$way.png"
@@ -187,8 +194,8 @@ for way in $ways; do
     open_calibration
     wait_until 50 '[ "$(button_state)" = start ]' ||
         fail "after closing the popup by $way, the button does not offer Start (screenshot: $shots/button_now.png)"
-    # A reading on its way as the popup closed may still land; then the list stays still.
-    sleep 0.5
+    # A reading on its way as the popup closed may still land; once drawn, the list stays still.
+    settled "$calib" || fail "the popup does not settle after closing by $way"
     snap_list "$shots/frozen_1_$way.png"
     holds_for 10 'snap_list "$shots/frozen_2_$way.png" && [ "$(differing "$shots/frozen_1_$way.png" "$shots/frozen_2_$way.png")" = 0 ]' ||
         fail "the run goes on after the popup was closed by $way (screenshots: $shots/frozen_*_$way.png)"
@@ -235,6 +242,11 @@ j4_shown() {
 wait_until 50 j4_shown || fail "J4 does not show inside the input-range highlight (screenshot: $shots/photo.png)"
 echo "J4: six gilt pins in a black strip inside the input-range highlight"
 exit_demo two_cards
+fi
+
+if want faults; then
+button_faces
+exit_demo button_faces
 
 # ---- One card, no working channel: a popup closed at once brings no failure box ----
 start_demo 1 all
@@ -308,4 +320,5 @@ xdotool mousemove "$button_x" "$button_y" click 1
 park_pointer
 wait_until 50 '[ "$(button_state)" = start ]' || fail "Stop does not end the run with three dead channels"
 exit_demo three_dead_channels
+fi
 echo "PASS: screenshots kept in $shots"

@@ -12,9 +12,12 @@
 #   hands the keyboard back to the window that had it;
 # - a message box that comes while a popup is pinned stands above it, centred on it.
 # Screenshots of each window are kept.
-#   low_vision.sh DEMO DRIVER_FOLDER SCREENSHOT_DIR
+#   low_vision.sh DEMO DRIVER_FOLDER SCREENSHOT_DIR [PARTS]
+# PARTS, a list of words, runs only those parts: large (both screens), large_1280,
+# large_1366, colours, keys, box. The parts share nothing but the program, so CTest runs them
+# side by side: together they take minutes, mostly waiting on windows.
 set -uo pipefail
-demo=$1 driver=$2 shots=$3
+demo=$1 driver=$2 shots=$3 parts=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 prepare_test "$shots"
@@ -22,8 +25,7 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORMTHEME G
 main_name="Setup Demonstration" help_name="Instructions for Settings Utility" range_name="Input Range"
 calib_name="A/D Calibration" tech_name="Technical Support" cards_name="Kestrel-16A Cards installed"
 no_card_name="No card found"
-# LOW_VISION_ONLY="keys box" runs only those parts (large, colours, keys, box), by hand.
-want() { [ -z "${LOW_VISION_ONLY:-}" ] || [[ " $LOW_VISION_ONLY " == *" $1 "* ]]; }
+want() { [ -z "$parts" ] || [[ " $parts " == *" $1 "* ]] || [[ $1 == large_* && " $parts " == *" large "* ]]; }
 pixels() { /usr/bin/python3 "$here/low_vision.py" "$@"; }
 # A length in logical pixels on the screen: LENGTH (uses $ratio).
 dev() { awk -v l="$1" -v r="$ratio" 'BEGIN { printf "%d\n", l * r }'; }
@@ -114,20 +116,22 @@ large_text() {  # CASE WIDTH HEIGHT RATIO ENV...
     echo "large text ($case): every window within the screen, the header whole"
     stop_demo
 }
-if want large; then
-session 1280 1024
-large_text dpi144 1280 1024 1.5 QT_FONT_DPI=144
-large_text dpi192 1280 1024 2 QT_FONT_DPI=192
-large_text dark_dpi192 1280 1024 2 QT_FONT_DPI=192 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
-session 1366 768
-large_text scale2_1366 1366 768 2 QT_SCALE_FACTOR=2
-large_text dpi120_1366 1366 768 1.25 QT_FONT_DPI=120
+if want large_1280; then
+    session 1280 1024
+    large_text dpi144 1280 1024 1.5 QT_FONT_DPI=144
+    large_text dpi192 1280 1024 2 QT_FONT_DPI=192
+    large_text dark_dpi192 1280 1024 2 QT_FONT_DPI=192 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+fi
+if want large_1366; then
+    session 1366 768
+    large_text scale2_1366 1366 768 2 QT_SCALE_FACTOR=2
+    large_text dpi120_1366 1366 768 1.25 QT_FONT_DPI=120
 fi
 
 # ---- The desktop's colours ----
-session 1280 1024
 ratio=1
 if want colours; then
+session 1280 1024
 declare -A measured
 surface() {  # NAME SHOT X Y W H
     local r back
@@ -190,6 +194,7 @@ fi
 
 # ---- Popups from the keyboard ----
 if want keys; then
+session 1280 1024
 case=keys
 start_demo 2
 start_from_help
@@ -241,6 +246,7 @@ fi
 
 # ---- A message box over a pinned popup ----
 if want box; then
+session 1280 1024
 case=box
 start_demo 0
 start_from_help

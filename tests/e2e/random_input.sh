@@ -4,14 +4,16 @@
 # in a window of the program, and keys (Tab, Enter, Esc, arrows, menu keys). Every run of
 # a program must end without a sanitizer report and without a crash. A program that ends
 # by itself with status 0 (a random Exit) is started again.
-#   random_input.sh SETTINGS DEMO DRIVER_FOLDER LOG_DIR [SECONDS [SEED]]
+#   random_input.sh SETTINGS DEMO DRIVER_FOLDER LOG_DIR [SECONDS [SEED [PROGRAMS]]]
 # SECONDS per program (default 50, or KESTREL_RANDOM_SECONDS) and SEED (default 1, or
 # KESTREL_RANDOM_SEED) make a longer or another run by hand; the same seed gives the same
-# actions. The actions taken are written to LOG_DIR.
+# actions. The actions taken are written to LOG_DIR. PROGRAMS, "settings demo" by default,
+# names the programs to try, in turn.
 set -uo pipefail
 settings=$1 demo=$2 driver=$3 logs=$4
 seconds=${5:-${KESTREL_RANDOM_SECONDS:-50}}
 seed=${6:-${KESTREL_RANDOM_SEED:-1}}
+programs=${7:-settings demo}
 . "$(dirname "$0")/xsession.sh"
 prepare_test "$logs"
 RANDOM=$seed
@@ -122,6 +124,10 @@ run_program() {
 
 starts=0
 start_x_session 1280 1024 || fail "no X session"
-run_program settings
-run_program demo
+for program in $programs; do
+    case $program in
+        settings | demo) run_program "$program" ;;
+        *) fail "no program \"$program\": settings or demo" ;;
+    esac
+done
 echo "PASS: no sanitizer report and no crash (logs in $logs)"

@@ -192,11 +192,10 @@ program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort
 # measured at the right edge, where no caption stands. Fails when there is no such band.
 measure_menu_bar() {
     import -window root "$1" || return 1
-    bar=0
-    while [ $bar -lt 80 ] && [ "$(rgb "$1" $((win_x + win_w - 3)) $((win_y + bar)))" != "255 255 255" ]; do
-        bar=$((bar + 1))
-    done
-    [ $bar -gt 0 ] && [ $bar -lt 80 ]
+    # One column of 80 pixels read at once: a process per pixel took seconds under load.
+    bar=$(convert "$1" -crop "1x80+$((win_x + win_w - 3))+$win_y" +repage -depth 8 txt:- |
+        awk -F'[,:]' 'NR > 1 && /#FFFFFF/ { print $2; found = 1; exit } END { if (!found) print 80 }')
+    [ -n "$bar" ] && [ "$bar" -gt 0 ] && [ "$bar" -lt 80 ]
 }
 
 # Polls a command (a string for eval) for TENTHS tenths of a second and fails as soon as it
