@@ -1,7 +1,9 @@
 // Start to the first idle moment of our main window (created from its stored layout, shown
 // maximised, painted once) beside a bare Qt window with a menu bar and the same 300 x 186
 // photograph, measured side by side in one run on the offscreen platform. The budget for
-// the ratio is 1.2: the glow that the first paint must compute is most of the difference.
+// the ratio is 1.2. The difference is what the first paint does beyond drawing: the
+// highlights' glow (reading back what lies beneath them and computing three looks each),
+// their menu entries, and the board image centring itself, which paints it again.
 
 #include <benchmark/benchmark.h>
 

@@ -70,8 +70,11 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
                             {FHighlightBuffer.get(), FHighlightAlpha, true},
                             {FActiveBuffer.get(), FActiveAlpha, false}};
     // Each look starts as the device pixels beneath the highlight, so that on a screen of
-    // higher density the ring is drawn at the resolution of the photograph beneath it.
-    for (const TPass& P : Passes) P.Buffer->CopyFrom(Surface, Rect(0, 0, W, H));
+    // higher density the ring is drawn at the resolution of the photograph beneath it. They
+    // are read back once; the other looks start as copies of that.
+    FNormalBuffer->CopyFrom(Surface, Rect(0, 0, W, H));
+    FHighlightBuffer->CopyFrom(*FNormalBuffer);
+    FActiveBuffer->CopyFrom(*FNormalBuffer);
     // The same as DrawGlow on each buffer, with the ring's geometry worked out once.
     const int LastX = FNormalBuffer->PixelWidth() - 1, LastY = FNormalBuffer->PixelHeight() - 1;
     if (LastX < 1 || LastY < 1) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "setupctrls/BoardHighlight.h"
+#include "toolkit/VectorState.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr float DiscStrength = 0.16f;
 // Each step is rounded to single precision on assignment, so the result does not depend on
 // how wide the processor computes.
 TGlowRing::TGlowRing(int LastX, int LastY) {
+    // The first paint comes here straight from Qt's drawing, which leaves the vector
+    // registers in the state that makes this per-pixel arithmetic several times slower.
+    ClearVectorUpperHalves();
     const float SX = static_cast<float>(2.0 / LastX);
     const float SY = static_cast<float>(2.0 / LastY);
     // u² depends on the column only: worked out once per column, not once per pixel.
@@ -58,6 +62,7 @@ TGlowRing::TGlowRing(int LastX, int LastY) {
 }
 
 void TGlowRing::Apply(TBitmap* Bitmap, float Alpha, TColor Color, bool WhiteCrest) const {
+    ClearVectorUpperHalves();
     const int Colour[3] = {GetBValue(Color), GetGValue(Color), GetRValue(Color)};
     // The disc's strength is the same in every pixel, so each of its blends is one of 256
     // per byte: worked out once per look.

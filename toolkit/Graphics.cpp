@@ -105,6 +105,24 @@ void TBitmap::CopyFrom(const TCanvas& Source, const TRect& R) {
     Changed();
 }
 
+void TBitmap::CopyFrom(const TBitmap& Source) {
+    if (&Source == this) return;
+    // The pixels come first, as in Allocate: a copy that cannot be had leaves this bitmap as
+    // it was.
+    QImage New = Source.Image().copy();
+    if (New.isNull() && !Source.FImage->isNull())
+        throw EOutOfResources("Not enough memory for a bitmap of " + std::to_string(Source.PixelWidth()) + " x " +
+                              std::to_string(Source.PixelHeight()));
+    FCanvas.EndDrawing();
+    FWidth = Source.FWidth;
+    FHeight = Source.FHeight;
+    FPixels = Source.FPixels;
+    FTransparent = Source.FTransparent;
+    *FImage = std::move(New);
+    FCanvas.Bind(FImage.get(), {0, 0}, Bounds(0, 0, FWidth, FHeight), FPixels);
+    Changed();
+}
+
 uint8_t* TBitmap::ScanLine(int Row) {
     if (Row < 0 || Row >= PixelHeight()) throw EInvalidOperation("Scan line index out of range");
     FCanvas.EndDrawing();

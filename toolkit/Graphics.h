@@ -203,6 +203,9 @@ public:
     // Becomes a copy of what Source shows in R: R's size at Source's pixel ratio, holding
     // exactly the device pixels that R covers there.
     void CopyFrom(const TCanvas& Source, const TRect& R);
+    // Becomes a copy of Source, as the copy constructor makes one: its size, its pixel ratio
+    // and where it lies on the pixels, its transparency and its pixels, without drawing.
+    void CopyFrom(const TBitmap& Source);
     uint8_t* ScanLine(int Row);
     const uint8_t* ScanLine(int Row) const;
     TCanvas& Canvas();

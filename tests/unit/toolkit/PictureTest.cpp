@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "toolkit/Graphics.h"
 #include "toolkit/Resources.h"
@@ -124,6 +125,30 @@ TEST(Bitmap, AFailedAllocationLeavesTheBitmapAsItWas) {
     EXPECT_EQ(B.Canvas().Pixel(19, 9), clRed) << "the pixels are those of before";
     B.SetSize(30, 12);
     EXPECT_EQ(B.PixelWidth(), 30) << "a size that can be had is taken";
+}
+
+// A copy taken from another bitmap (as a highlight takes its looks from what lies beneath
+// it) has the same size, ratio and pixels, and is its own: drawing on it leaves the source.
+TEST(Bitmap, ACopyOfAnotherBitmapIsWholeAndItsOwn) {
+    TBitmap Source(20, 10);
+    Source.SetPixelRatio(1.5);
+    Source.Canvas().SetPixel(19, 9, clRed);
+    Source.Canvas().SetPixel(0, 0, clBlue);
+    TBitmap Copy(3, 3);
+    Copy.CopyFrom(Source);
+    EXPECT_EQ(Copy.Width(), 20);
+    EXPECT_EQ(Copy.Height(), 10);
+    EXPECT_EQ(Copy.PixelRatio(), 1.5);
+    ASSERT_EQ(Copy.PixelWidth(), Source.PixelWidth());
+    ASSERT_EQ(Copy.PixelHeight(), Source.PixelHeight());
+    int Differing = 0;
+    for (int Y = 0; Y < Source.PixelHeight(); ++Y)
+        if (std::memcmp(Copy.ScanLine(Y), Source.ScanLine(Y), size_t(Source.PixelWidth()) * 4) != 0) ++Differing;
+    EXPECT_EQ(Differing, 0) << "rows whose pixels differ from the source's";
+    EXPECT_EQ(Copy.Canvas().Pixel(19, 9), clRed) << "the copy's canvas lies on its pixels as the source's does";
+    Copy.Canvas().SetPixel(19, 9, clLime);
+    EXPECT_EQ(Source.Canvas().Pixel(19, 9), clRed) << "drawing on the copy changed the source";
+    EXPECT_EQ(Copy.Canvas().Pixel(0, 0), clBlue);
 }
 
 }  // namespace
