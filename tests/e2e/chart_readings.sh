@@ -98,7 +98,20 @@ save_through_dialog() {  # FILE_NAME
     activate "$dialog" || fail "the save dialog cannot be activated"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
-    xdotool key Return
+    # The dialog's completer lists the names that match what was typed once it has read the
+    # folder, which on a loaded machine may come after the last key: Return then takes the
+    # completion and leaves the dialog open, and a user presses it again. It is pressed
+    # again only while the dialog still has the keyboard (a question that it asks takes it).
+    local _
+    for _ in 1 2 3; do
+        xdotool key Return
+        wait_until 100 'dialog_done' && return 0
+    done
+}
+# The save dialog has closed, or has handed the keyboard to a window of its own.
+dialog_done() {
+    ! xdotool search --onlyvisible --name '^Save readings$' 2>/dev/null | grep -qx "$dialog" ||
+        [ "$(xdotool getactivewindow 2>/dev/null)" != "$dialog" ]
 }
 save_through_dialog "$files/readings.csv"
 wait_until 100 '[ -s "$files/readings.csv" ]' || fail "the dialog saved no file"
