@@ -14,14 +14,11 @@ demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
-main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
-range_name="Input Range" calib_name="A/D Calibration"
 
 # Cuts a rectangle of the screen into a file: OUT X Y W H.
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 
-start_x_session 1280 1024 || fail "no X session"
-read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
+start_demo_session
 
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     KESTREL_SIM_CARDS=1 KESTREL_SIM_DEAD_CHANNELS=3 "$demo" &

@@ -14,12 +14,9 @@ demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
-main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
-calib_name="A/D Calibration"
-start_x_session 1280 1024 || fail "no X session"
+start_demo_session
 files=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$files"' EXIT
-read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
 command -v xclip >/dev/null || fail "xclip is needed to read the clipboard"
 
 limit_kb=8

@@ -8,11 +8,8 @@ demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
-main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
-calib_name="A/D Calibration"
 
-start_x_session 1280 1024 || fail "no X session"
-read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
+start_demo_session
 
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_CARDS=1 "$demo" &
 app=$!

@@ -1,6 +1,13 @@
-# Sourced by the demonstration's end-to-end tests after xsession.sh, once the program runs:
-# its windows reached the way a person reaches them. The script names them in main_name,
-# help_name and calib_name, and reads the screen's height into screen_h.
+# Sourced by the demonstration's end-to-end tests after xsession.sh: its windows reached the
+# way a person reaches them.
+
+# The windows' names, and an X session of 1280 x 1024 whose height is in screen_h.
+main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
+range_name="Input Range" calib_name="A/D Calibration"
+start_demo_session() {
+    start_x_session 1280 1024 || fail "no X session"
+    read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
+}
 
 # The main window, then the help dialog that opens by itself at the first idle moment, with
 # the pointer out of the way of the photograph's highlights; Esc closes it. Sets main.
@@ -14,8 +21,8 @@ close_opening_help() {
     wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
     # Hiding it opens the first highlight's popup, pinned, which takes the activation: the
     # next step waits for it, or the popup could take the activation back from that step.
-    wait_for_window "${range_name:-Input Range}" 100 >/dev/null ||
-        fail "hiding the help dialog opens no popup \"${range_name:-Input Range}\""
+    wait_for_window "$range_name" 100 >/dev/null ||
+        fail "hiding the help dialog opens no popup \"$range_name\""
 }
 
 # The calibration popup from the main window's menu (Alt+C, A), once it stands still. Sets
