@@ -9,11 +9,11 @@ set(kestrel_qt_headers <QtCore/QPointer> <QtCore/QTimer> <QtGui/QAction> <QtGui/
   <QtWidgets/QApplication> <QtWidgets/QMenu> <QtWidgets/QWidget>)
 set(kestrel_test_headers <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest>)
 function(kestrel_precompile target)
-  cmake_parse_arguments(P "QT;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(P "QT;TEST;ALWAYS" "" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources count)
-  # For one or two sources, the header costs about what it saves.
-  if(NOT KESTREL_PCH OR count LESS 3)
+  # For one or two sources, a header of their own costs about what it saves.
+  if(NOT KESTREL_PCH OR (count LESS 3 AND NOT P_ALWAYS))
     return()
   endif()
   set(headers ${kestrel_std_headers})
@@ -26,6 +26,15 @@ function(kestrel_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# The Qt-based unit test programs all parse the same headers, with the same flags: they
+# share the precompiled header of their common helpers, built once, whatever their number
+# of sources.
+function(kestrel_share_test_header target)
+  if(KESTREL_PCH)
+    target_precompile_headers(${target} REUSE_FROM kestrel_test_support)
+  endif()
+endfunction()
+
 # A GoogleTest program run by CTest. Qt-based tests run on the offscreen platform.
 #   kestrel_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib... [ENV VAR=value...])
 function(kestrel_add_unit_test name)
@@ -33,7 +42,7 @@ function(kestrel_add_unit_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(kestrel_test_support IN_LIST T_LIBS)
-    kestrel_precompile(${name} QT TEST)
+    kestrel_share_test_header(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   # A unit test keeps a core busy: it counts as two of the slots that scripts/test gives
