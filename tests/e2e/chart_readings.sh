@@ -93,13 +93,26 @@ save_through_dialog() {  # FILE_NAME
     xdotool key s
     dialog=$(wait_for_window "Save readings" 100) || fail "\"Save readings…\" opens no dialog \"Save readings\""
     activate "$dialog" || fail "the save dialog cannot be activated"
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$1"
+    # The name is read back from the field, through the clipboard, before Return: the dialog
+    # writes the name of a file it finds in its folder into the field, which on a loaded
+    # machine may come while the name is still being typed (seen in a soak: the rest of the
+    # name went after it, and "full.csv.csv" was saved). The field may also hold the name
+    # without its folder, when the dialog shows that folder.
+    local _ field
+    for _ in 1 2 3; do
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$1"
+        settled "$dialog"
+        clear_clipboard
+        xdotool key ctrl+a ctrl+c
+        wait_until 20 'field=$(clipboard) && [ "$field" != "nothing yet" ]'
+        [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ] && break
+    done
+    [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ] || fail "the save dialog's name field holds \"$field\", not \"$1\""
     # The dialog's completer lists the names that match what was typed once it has read the
     # folder, which on a loaded machine may come after the last key: Return then takes the
     # completion and leaves the dialog open, and a user presses it again. It is pressed
     # again only while the dialog still has the keyboard (a question that it asks takes it).
-    local _
     for _ in 1 2 3; do
         xdotool key Return
         wait_until 100 'dialog_done' && return 0
