@@ -6,12 +6,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "toolkit/Accessible.h"
-#include "toolkit/CommandLine.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
@@ -20,6 +17,7 @@
 #include "toolkit/WindowSystem.h"
 #include "toolkit/private/Dispatch.h"
 #include "toolkit/private/NativeWindow.h"
+#include "toolkit/private/PlatformStart.h"
 
 TApplication* Application = nullptr;
 
@@ -44,45 +42,6 @@ void RegisterStandardClasses() {
     RegisterMenus();
 }
 
-struct TPlatformStart;
-TPlatformStart* PlatformStart = nullptr;
-void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text);
-
-// Listens to Qt's messages while Qt starts its platform. When none of the platforms it is
-// asked for starts, Qt ends the process with an abort, after a message that speaks of
-// reinstalling; a program block has asked whether a display answers, but one may go away
-// in between, or a platform that only Qt knows may fail. The program then says what it
-// tried and ends with the status of no display. Every other message goes where it went.
-struct TPlatformStart {
-    TPlatformStart(const String& Name, const std::vector<String>& Given) : ProgramName(Name), Arguments(Given) {
-        PlatformStart = this;
-        Previous = qInstallMessageHandler(PlatformStartMessage);
-    }
-    ~TPlatformStart() {
-        qInstallMessageHandler(Previous);
-        PlatformStart = nullptr;
-    }
-    String ProgramName;
-    std::vector<String> Arguments;
-    QtMessageHandler Previous = nullptr;
-};
-
-void PlatformStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
-    if (Type != QtFatalMsg) return PlatformStart->Previous(Type, Context, Text);
-    const TWindowSystemCheck Check = CheckWindowSystem(PlatformStart->Arguments, TWindowSystemEnvironment::Current());
-    String Message = NoDisplayMessage(PlatformStart->ProgramName, Check);
-    if (Check.Reachable) {
-        Message = PlatformStart->ProgramName + ": cannot open a window: the window system " +
-                  QuoteArgument(ChosenPlatforms(PlatformStart->Arguments, TWindowSystemEnvironment::Current())) +
-                  " did not start (Qt's messages above say why).\n";
-        // Qt's list of the platforms it has, for someone who named one it has not.
-        const qsizetype Known = Text.indexOf("Available platform plugins are:");
-        if (Known >= 0) Message += Text.mid(Known).simplified().toStdString() + '\n';
-    }
-    std::fputs(Message.c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(ExitNoDisplay);
-}
 }  // namespace
 
 struct TApplication::TNative {
