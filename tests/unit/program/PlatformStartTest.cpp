@@ -32,5 +32,6 @@ TEST(PlatformStart, AMessageThatComesAfterTheStartGoesWhereItWentBefore) {
     Listener(QtWarningMsg, QMessageLogContext(), QStringLiteral("from a thread, after the start"));
     qWarning("after the start");
     qInstallMessageHandler(Before);
-    EXPECT_EQ(Received, QStringList({"while the platform starts", "from a thread, after the start", "after the start"}));
+    EXPECT_EQ(Received,
+              QStringList({"while the platform starts", "from a thread, after the start", "after the start"}));
 }
