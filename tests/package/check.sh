@@ -42,9 +42,14 @@ for deb in "$main_deb" "$demo_deb"; do
     for lib in libqt6widgets6 libjpeg62-turbo libc6; do
         grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "$name does not depend on $lib"
     done
-    # Every name, alternatives included, is a package the package manager can install.
-    for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:any//; s/ //g'); do
-        candidate=$(apt-cache policy "$dep" 2>/dev/null | awk '/Candidate:/ { print $2 }')
+    # Every name, alternatives included, is a package the package manager can install. One
+    # question for all of them: each reads the whole package cache, a second of CPU or so.
+    deps=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:any//; s/ //g' | grep -v '^$')
+    # "NAME CANDIDATE" for each package that apt-cache knows.
+    candidates=$(apt-cache policy $deps 2>/dev/null |
+        awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^ +Candidate:/ { print name, $2 }')
+    for dep in $deps; do
+        candidate=$(awk -v d="$dep" '$1 == d { print $2 }' <<<"$candidates")
         [ -n "$candidate" ] && [ "$candidate" != "(none)" ] ||
             fail "$name depends on $dep, which the package manager cannot install"
     done
