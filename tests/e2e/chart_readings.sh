@@ -96,8 +96,7 @@ save_through_dialog() {  # FILE_NAME
     # The name is read back from the field, through the clipboard, before Return: the dialog
     # writes the name of a file it finds in its folder into the field, which on a loaded
     # machine may come while the name is still being typed (seen in a soak: the rest of the
-    # name went after it, and "full.csv.csv" was saved). The field may also hold the name
-    # without its folder, when the dialog shows that folder.
+    # name went after it, and "full.csv.csv" was saved).
     local _ field
     for _ in 1 2 3; do
         xdotool key ctrl+a
@@ -106,9 +105,9 @@ save_through_dialog() {  # FILE_NAME
         clear_clipboard
         xdotool key ctrl+a ctrl+c
         wait_until 20 'field=$(clipboard) && [ "$field" != "nothing yet" ]'
-        [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ] && break
+        field_holds "$1" && break
     done
-    [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ] || fail "the save dialog's name field holds \"$field\", not \"$1\""
+    field_holds "$1" || fail "the save dialog's name field holds \"$field\", not \"$1\""
     # The dialog's completer lists the names that match what was typed once it has read the
     # folder, which on a loaded machine may come after the last key: Return then takes the
     # completion and leaves the dialog open, and a user presses it again. It is pressed
@@ -118,6 +117,9 @@ save_through_dialog() {  # FILE_NAME
         wait_until 100 'dialog_done' && return 0
     done
 }
+# The name field read back ($field) holds FILE_NAME, or its name alone, as the dialog shows
+# it in that folder.
+field_holds() { [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ]; }
 # The save dialog has closed, or has handed the keyboard to a window of its own.
 dialog_done() {
     ! xdotool search --onlyvisible --name '^Save readings$' 2>/dev/null | grep -qx "$dialog" ||

@@ -113,9 +113,9 @@ read -r x y < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\
 xdotool mousemove_relative -- $((board_x + 260 - x)) $((board_y + 96 - y))
 [ "$(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')" = "$((board_x + 260)) $((board_y + 96))" ] ||
     fail "the pointer did not reach the ring: $(xdotool getmouselocation)"
-# Seen now and then, cause not yet known: no popup. Where the photograph is said to be
-# now, where the pointer is, and where the X server has the window, tell a program that
-# does not know where its window stands from a window moved after it was measured.
+# Seen now and then: no popup, where the program placed its photograph away from where the
+# X server has its window. The numbers below tell that from a window moved after it was
+# measured.
 popup=$(wait_for_window "$adc" 100) ||
     fail "the pointer on the ring opens no popup: the photograph was at $board_x $board_y," \
         "is now at $(/usr/bin/python3 "$here/wayland.py" board "$app" | tr '\n' ' ')and the pointer is at $(xdotool getmouselocation);" \
