@@ -18,6 +18,7 @@
 #include "toolkit/private/Dispatch.h"
 #include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/PlatformStart.h"
+#include "toolkit/private/WindowPosition.h"
 
 TApplication* Application = nullptr;
 
@@ -59,6 +60,8 @@ struct TApplication::TNative {
     std::vector<char*> Argv;
     int Argc = 0;
     std::unique_ptr<QApplication> App;
+    // Goes before the application, which it is installed in.
+    std::unique_ptr<QAbstractNativeEventFilter> WindowPositions;
     // Ours alone among whatever else listens to the dispatcher.
     QMetaObject::Connection Idle;
 };
@@ -102,6 +105,7 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     InstallAccessibility();
+    FNative->WindowPositions = TrackTrueWindowPositions();
     QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance();
     FNative->Idle = QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, Dispatcher,
                                      [this] { SafeCall([this] { Idle(); }); });

@@ -4,6 +4,8 @@ can be sent (a headless compositor has no seat):
 
     wayland.py board PID   waits for the main window "Setup" with its photograph showing
                            and prints the photograph's place on the screen: X Y
+    wayland.py window PID  waits for the main window "Setup" and prints where the program
+                           has its inside on the screen: X Y
     wayland.py start PID   presses the help dialog's Start button and waits until the
                            dialog is hidden
     wayland.py exit PID    waits for the main window "Setup" and chooses File, Exit through
@@ -27,6 +29,11 @@ def board(app):
     print(x, y)
 
 
+def main_window(app):
+    x, y, _, _ = extents(window(app, "frame", "Setup"))
+    print(x, y)
+
+
 def start(app):
     dialog = window(app, "dialog", "Instructions for Settings Utility")
     do_action(one(dialog, "push button", "Start"), "Press")
@@ -42,7 +49,7 @@ def main():
     mode, pid = sys.argv[1], int(sys.argv[2])
     try:
         app = application(pid)
-        {"board": board, "start": start, "exit": exit_by_entry}[mode](app)
+        {"board": board, "start": start, "exit": exit_by_entry, "window": main_window}[mode](app)
     except Failure as f:
         print(f"FAIL: {f}", file=sys.stderr)
         return 1

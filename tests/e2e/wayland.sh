@@ -107,15 +107,20 @@ uses_library libqxcb || fail "the program does not go through X, though XWayland
 uses_library libqwayland && fail "the program loaded Qt's Wayland platform, though XWayland is there"
 # The help dialog that opens by itself would hide the photograph.
 /usr/bin/python3 "$here/wayland.py" start "$app" || fail "the help dialog cannot be closed by its Start button"
+# Weston's X window manager moves a window's frame without telling the window where it
+# now stands, and tells it a place inside the frame when it does: the program must know
+# all the same, or its popups and the places it gives screen readers are off by as much.
+placed_as_x_has_it() { [ "$(/usr/bin/python3 "$here/wayland.py" window "$app")" = "$(origin "$main")" ]; }
+wait_until 50 placed_as_x_has_it ||
+    fail "the program has the inside of its main window at $(/usr/bin/python3 "$here/wayland.py" window "$app"), the X server at $(origin "$main")"
 read -r board_x board_y < <(/usr/bin/python3 "$here/wayland.py" board "$app") || fail "no photograph on the accessibility bus"
 read -r x y < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
 # The middle of the ADC DIO Connector's ring.
 xdotool mousemove_relative -- $((board_x + 260 - x)) $((board_y + 96 - y))
 [ "$(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')" = "$((board_x + 260)) $((board_y + 96))" ] ||
     fail "the pointer did not reach the ring: $(xdotool getmouselocation)"
-# Seen now and then: no popup, where the program placed its photograph away from where the
-# X server has its window. The numbers below tell that from a window moved after it was
-# measured.
+# The numbers tell a window moved after it was measured from a program that does not know
+# where its window stands.
 popup=$(wait_for_window "$adc" 100) ||
     fail "the pointer on the ring opens no popup: the photograph was at $board_x $board_y," \
         "is now at $(/usr/bin/python3 "$here/wayland.py" board "$app" | tr '\n' ' ')and the pointer is at $(xdotool getmouselocation);" \
