@@ -19,16 +19,15 @@ std::unordered_map<const TControl*, TControlAccessible*>& Windowless() {
     return Map;
 }
 
-// A describing control must not throw into Qt; a failure shows as an empty description.
-TAccessibleInfo Describe(TControl* Control) {
-    TAccessibleInfo Info;
-    SafeCall([&] { Info = Control->DescribeAccessible(); });
-    return Info;
-}
-
 TControl* PendingFocus = nullptr;
 
 }  // namespace
+
+TAccessibleInfo Describe(TControl* Control) {
+    TAccessibleInfo Info;
+    if (Control) SafeCall([&] { Info = Control->DescribeAccessible(); });
+    return Info;
+}
 
 QAccessibleInterface* AccessibleOf(TControl* Control) {
     if (!Control) return nullptr;

@@ -12,12 +12,6 @@
 
 namespace {
 
-TAccessibleInfo Describe(TControl* Control) {
-    TAccessibleInfo Info;
-    if (Control) SafeCall([&] { Info = Control->DescribeAccessible(); });
-    return Info;
-}
-
 // Qt asks for every object it announces, at start-up too, whether or not anything
 // listens: answer with a bare wrapper that works only when asked.
 QAccessibleInterface* Factory(const QString&, QObject* Object) {

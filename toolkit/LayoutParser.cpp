@@ -23,7 +23,6 @@ struct TToken {
 
 [[noreturn]] void Fail(int Line, const String& What) { FailLayoutLine(Line, What); }
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 bool IsNameStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsNameChar(char C) { return IsNameStart(C) || IsDigit(C); }
 

@@ -35,7 +35,6 @@ constexpr uint16_t Cp1252High[32] = {
 uint32_t FromCp1252(uint8_t Byte) { return Byte >= 0x80 && Byte < 0xA0 ? Cp1252High[Byte - 0x80] : Byte; }
 
 bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 // Destinations whose text is never shown.
 bool IsSkippedDestination(std::string_view Word) {

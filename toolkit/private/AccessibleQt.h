@@ -70,6 +70,10 @@ private:
 // (made now if need be) for one that has a parent, else none.
 QAccessibleInterface* AccessibleOf(TControl* Control);
 
+// What a control says of itself, or an empty description for none. A describing control
+// must not throw into Qt; a failure shows as an empty description.
+TAccessibleInfo Describe(TControl* Control);
+
 // The toolkit's vocabulary in Qt's terms.
 QAccessible::Role ToQRole(TAccessibleRole Role);
 void AddStates(QAccessible::State& State, const TAccessibleInfo& Info);

@@ -10,6 +10,9 @@
 // and becomes U+FFFD, so the result is always valid UTF-8.
 void AppendUtf8(String& Out, uint32_t Code);
 
+// An ASCII digit; unlike std::isdigit, whatever the locale and for any char.
+inline bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
 // The value of a hexadecimal digit of either case, or -1 for any other character.
 int HexDigitValue(char C);
 

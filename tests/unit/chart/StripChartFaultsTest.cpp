@@ -22,8 +22,6 @@
 
 namespace {
 
-double Ratio() { return qApp->devicePixelRatio(); }
-TColor ColorOf(QRgb V) { return RGB(qRed(V), qGreen(V), qBlue(V)); }
 QImage Grab(TControl* C) {
     return NativeWidget(static_cast<TWinControl*>(C))->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

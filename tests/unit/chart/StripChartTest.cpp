@@ -25,10 +25,6 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-double Ratio() { return qApp->devicePixelRatio(); }
-
-TColor ColorOf(QRgb V) { return RGB(qRed(V), qGreen(V), qBlue(V)); }
-
 // A window with a panel that holds a chart, anchored on all sides, as the demonstration has it.
 class ChartWindow : public ::testing::Test {
 protected:

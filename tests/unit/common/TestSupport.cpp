@@ -48,9 +48,12 @@ TColor SurfacePixel(TWinControl* Control, int X, int Y) {
     if (!W) return clNone;
     const QImage Shown = W->grab().toImage();
     if (!Shown.valid(X, Y)) return clNone;
-    QRgb V = Shown.pixel(X, Y);
-    return RGB(qRed(V), qGreen(V), qBlue(V));
+    return ColorOf(Shown.pixel(X, Y));
 }
+
+double Ratio() { return qApp->devicePixelRatio(); }
+
+TColor ColorOf(QRgb Value) { return RGB(qRed(Value), qGreen(Value), qBlue(Value)); }
 
 void MouseMove(QWidget* Widget, int X, int Y) {
     QCursor::setPos(Widget->mapToGlobal(QPoint(X, Y)));

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the Qt-based unit tests.
 
+#include <QtGui/qrgb.h>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -36,6 +37,10 @@ struct TMessageBoxRecorder {
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 3000);
 void ProcessEvents();
 
+// Device pixels per logical pixel on the screen the tests run on.
+double Ratio();
+// A pixel of a rendered image as the toolkit's colour.
+TColor ColorOf(QRgb Value);
 // A pixel of what a windowed control shows, rendered now, in its client coordinates.
 TColor SurfacePixel(TWinControl* Control, int X, int Y);
 

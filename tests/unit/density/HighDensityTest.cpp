@@ -36,8 +36,6 @@ public:
     int Clicks = 0;
 };
 
-double Ratio() { return qApp->devicePixelRatio(); }
-
 std::unique_ptr<TForm> ShownForm(int W, int H) {
     auto Form = std::make_unique<TForm>(nullptr);
     Form->SetColor(Paper);

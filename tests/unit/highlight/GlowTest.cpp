@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, TDrawGlow, ::testing::ValuesIn(GlowCases), C
 
 // How a highlight gets each look through the program's own paths: the pointer on it (its
 // popup switched off, so nothing else happens), its popup window active (SetFill), or both.
-enum TState { NotTouched, PointerOn, PopupActive, PointerOnAndPopupActive };
+enum TGlowState { NotTouched, PointerOn, PopupActive, PointerOnAndPopupActive };
 
 struct TPaintCase {
     TGlowCase Glow;
-    TState State;
+    TGlowState State;
     std::string Name;
 };
 

@@ -21,9 +21,9 @@
 
 namespace {
 
-enum TState { NoPopup, Hidden, Open, PinnedByPointer, Pinned, Inconsistent };
+enum TPopupState { NoPopup, Hidden, Open, PinnedByPointer, Pinned, Inconsistent };
 
-const char* StateName(TState S) {
+const char* StateName(TPopupState S) {
     static const char* const Names[] = {"NoPopup", "Hidden", "Open", "PinnedByPointer", "Pinned", "Inconsistent"};
     return Names[S];
 }
@@ -47,7 +47,7 @@ struct TTransition {
     const char* Name;
     std::vector<TEvent> Path;  // from NoPopup to the starting state
     TEvent Event;
-    TState Expected;
+    TPopupState Expected;
 };
 
 const TTransition Transitions[] = {
@@ -149,7 +149,7 @@ protected:
     }
 
     // What the user sees (the window, the tick) together with the flags behind the looks.
-    TState Observe(std::string& Detail) const {
+    TPopupState Observe(std::string& Detail) const {
         TMenuItem* E = Entry("&Options", "&Spot");
         const bool Ticked = E && NativeAction(E)->isChecked();
         const bool Shown = Popup() && Popup()->Showing();
