@@ -20,7 +20,7 @@ shot="$shots/demo.png"
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
 red_pixels() {
-    import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- |
+    screen_pixels "$@" |
         awk -F'[(),]' 'NR > 1 && $3 >= 180 && $4 <= 80 && $5 <= 80 { n++ } END { print n + 0 }'
 }
 

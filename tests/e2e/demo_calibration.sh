@@ -27,14 +27,14 @@ no_card_name="No card found"
 snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
 red_pixels() {
-    import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- |
+    screen_pixels "$@" |
         awk -F'[(),]' 'NR > 1 && $3 >= 180 && $4 <= 80 && $5 <= 80 { n++ } END { print n + 0 }'
 }
 # Runs of rows with red ink in a rectangle of the screen: the label's lines of text. The
 # edges of letters are a paler red, and a row through a letter may hold only those; a run
 # goes on over one row without any. X Y W H.
 red_lines() {
-    import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- |
+    screen_pixels "$@" |
         awk -F'[(),]' 'NR > 1 && $3 >= 140 && $3 - $4 >= 60 && $3 - $5 >= 60 { red[$2 + 0] = 1 }
             END { for (y = 0; y < 200; y++) { if (red[y] && !red[y - 1] && !red[y - 2]) n++ } print n + 0 }'
 }

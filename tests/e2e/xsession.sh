@@ -210,25 +210,22 @@ holds_for() {
     eval "$@"
 }
 
+# Reads the screen (ScreenProbe.cpp): far cheaper than ImageMagick for the questions a
+# test asks many times a second. The tests' CMake file gives its path.
+screen_probe() {
+    [ -x "${KESTREL_SCREEN_PROBE:-}" ] ||
+        fail "KESTREL_SCREEN_PROBE does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)"
+    "$KESTREL_SCREEN_PROBE" "$@"
+}
+
 # Waits until a window (the whole screen by default) shows the same picture twice in a
 # row, a tenth of a second apart, and more than one colour: the program has drawn what the
 # last event asked for.
-settled() {
-    local id=${1:-root} dir
-    dir=$(mktemp -d)
-    for _ in $(seq 1 50); do
-        if import -window "$id" "$dir/now.png" 2>/dev/null && [ -f "$dir/then.png" ] &&
-            [ "$(differing "$dir/then.png" "$dir/now.png")" = 0 ] &&
-            [ "$(identify -format %k "$dir/now.png")" -gt 1 ]; then
-            rm -rf "$dir"
-            return 0
-        fi
-        [ -f "$dir/now.png" ] && mv "$dir/now.png" "$dir/then.png"
-        sleep 0.1
-    done
-    rm -rf "$dir"
-    return 1
-}
+settled() { screen_probe settled "${1:-root}"; }
+
+# A rectangle of the screen in ImageMagick's text format, a pixel a line after a header
+# line: "X,Y: (R,G,B)  #RRGGBB". X Y W H.
+screen_pixels() { screen_probe pixels "$@"; }
 
 # Moves the pointer to X1 Y1 and then on to X2 Y2, so that the program sees the pointer at
 # the first place before the second. The pause between the two is by time: the X server
