@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -83,46 +84,57 @@ private:
         Report(Window);
     }
 
+    struct TPlace {
+        int16_t X, Y;
+        uint16_t Width, Height, BorderWidth;
+    };
+
+    // Where the server has Window on its screen; none for a window that is gone or on
+    // another screen. Errors are ours to take, not Qt's to print: windows come and go.
+    std::optional<TPlace> ServerPlace(xcb_window_t Window) {
+        xcb_generic_error_t* Error = nullptr;
+        xcb_get_geometry_reply_t* Geometry =
+            xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, Window), &Error);
+        std::free(Error);
+        if (!Geometry) return std::nullopt;
+        Error = nullptr;
+        xcb_translate_coordinates_reply_t* Corner = xcb_translate_coordinates_reply(
+            FConnection, xcb_translate_coordinates(FConnection, Window, Geometry->root, 0, 0), &Error);
+        std::free(Error);
+        std::optional<TPlace> Place;
+        if (Corner && Corner->same_screen)
+            Place = TPlace{Corner->dst_x, Corner->dst_y, Geometry->width, Geometry->height, Geometry->border_width};
+        std::free(Corner);
+        std::free(Geometry);
+        return Place;
+    }
+
     // Sends Window a report of where the server has it, as a window manager would.
     void Report(xcb_window_t Window) {
-        const xcb_get_geometry_cookie_t GeometryAsked = xcb_get_geometry(FConnection, Window);
-        xcb_get_geometry_reply_t* Geometry = xcb_get_geometry_reply(FConnection, GeometryAsked, nullptr);
-        if (!Geometry) return;
-        xcb_translate_coordinates_reply_t* Place = xcb_translate_coordinates_reply(
-            FConnection, xcb_translate_coordinates(FConnection, Window, Geometry->root, 0, 0), nullptr);
-        if (Place && Place->same_screen) {
-            xcb_configure_notify_event_t Event{};
-            Event.response_type = XCB_CONFIGURE_NOTIFY;
-            Event.event = Window;
-            Event.window = Window;
-            Event.above_sibling = XCB_WINDOW_NONE;
-            Event.x = Place->dst_x;
-            Event.y = Place->dst_y;
-            Event.width = Geometry->width;
-            Event.height = Geometry->height;
-            Event.border_width = Geometry->border_width;
-            xcb_send_event(FConnection, false, Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&Event));
-            xcb_flush(FConnection);
-        }
-        std::free(Place);
-        std::free(Geometry);
+        const std::optional<TPlace> Place = ServerPlace(Window);
+        if (!Place) return;
+        xcb_configure_notify_event_t Event{};
+        Event.response_type = XCB_CONFIGURE_NOTIFY;
+        Event.event = Window;
+        Event.window = Window;
+        Event.above_sibling = XCB_WINDOW_NONE;
+        Event.x = Place->X;
+        Event.y = Place->Y;
+        Event.width = Place->Width;
+        Event.height = Place->Height;
+        Event.border_width = Place->BorderWidth;
+        xcb_send_event(FConnection, false, Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&Event));
+        xcb_flush(FConnection);
     }
 
     // A report's place, replaced with the server's: the corner of the window's inside, which
     // is where the report's border corner lies for windows without a border, as ours are.
     void Correct(xcb_configure_notify_event_t& Configure) {
-        xcb_get_geometry_reply_t* Geometry =
-            xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, Configure.window), nullptr);
-        if (!Geometry) return;
-        xcb_translate_coordinates_reply_t* Place = xcb_translate_coordinates_reply(
-            FConnection, xcb_translate_coordinates(FConnection, Configure.window, Geometry->root, 0, 0), nullptr);
-        if (Place && Place->same_screen) {
-            Configure.x = Place->dst_x;
-            Configure.y = Place->dst_y;
+        if (const std::optional<TPlace> Place = ServerPlace(Configure.window)) {
+            Configure.x = Place->X;
+            Configure.y = Place->Y;
         }
-        std::free(Place);
-        std::free(Geometry);
     }
 
     xcb_connection_t* FConnection;
