@@ -1,6 +1,8 @@
-// What the X server shows, read by the end-to-end tests many times a second. ImageMagick
-// reads a whole screen into its own format for every question, a tenth of a second of CPU
-// each time; this reads only what is asked and answers at once.
+// What the X server shows, read by the end-to-end tests many times a second, and the
+// questions they ask of their screenshots. ImageMagick and xdotool start up, read a whole
+// screen or window tree into their own form and encode or decode it for every question,
+// a tenth of a second of CPU or more each time; this reads only what is asked and answers
+// at once.
 //
 //   screen_probe settled [WINDOW]   waits until WINDOW (the whole screen by default, or
 //                                   "root") shows the same picture twice in a row, a tenth
@@ -9,15 +11,44 @@
 //   screen_probe pixels X Y W H     prints a rectangle of the screen as ImageMagick's text
 //                                   format does (a header line, then "X,Y: (R,G,B)  #RRGGBB"
 //                                   a pixel, row by row), so that the same filters read it.
+//   screen_probe shot FILE [WINDOW | X Y W H]
+//                                   saves the screen, a window or a rectangle of the screen
+//                                   as a PNG file: what is shown there, overlapping windows
+//                                   included, as `import` does. What lies off the screen is
+//                                   black.
+//   screen_probe differing FILE FILE
+//                                   prints how many pixels of two PNG files differ; nothing,
+//                                   and exit status 1, when they cannot be read or differ in
+//                                   size.
+//   screen_probe rgb FILE X Y       prints "R G B" of a pixel of a PNG file (8 bits each).
+//   screen_probe windows NAME [TENTHS]
+//                                   prints the shown windows named exactly NAME, one a line,
+//                                   in the order of the window tree (as `xdotool search
+//                                   --onlyvisible` does); with TENTHS, asks again a tenth of
+//                                   a second apart until there is one, that many times.
+//                                   Exit status 1 when there is none.
+//   screen_probe windows-of PID     prints the shown windows of the process PID
+//                                   (_NET_WM_PID), in the same order.
+//   screen_probe geometry WINDOW    prints "X Y WIDTH HEIGHT": the window's outer upper-left
+//                                   corner on the screen and its size, as xwininfo's
+//                                   "Absolute upper-left X", "... Y", "Width" and "Height".
 //
-// A window that is not shown, or is gone, shows nothing: it is not settled yet.
+// A window that is not shown, or is gone, shows nothing: it is not settled yet, and it has
+// no geometry.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +66,61 @@ int NoteError(Display*, XErrorEvent*) {
     Failed = true;
     return 0;
 }
+
+// A rectangle of a window (or the root) as the server holds it. Through shared memory where
+// the server offers it: a whole screen then crosses no socket, which was most of the time
+// of a read.
+class TServerImage {
+public:
+    TServerImage(Display* D, Window Source, int X, int Y, int W, int H) : D(D) {
+        Failed = false;
+        XWindowAttributes A;
+        if (XShmQueryExtension(D) && XGetWindowAttributes(D, Source, &A) && !Failed) ReadShared(A, Source, X, Y, W, H);
+        if (Image) return;
+        Failed = false;
+        Image = XGetImage(D, Source, X, Y, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
+        if (Image && Failed) {
+            XDestroyImage(Image);
+            Image = nullptr;
+        }
+    }
+    TServerImage(const TServerImage&) = delete;
+    TServerImage& operator=(const TServerImage&) = delete;
+    ~TServerImage() {
+        if (Image) XDestroyImage(Image);  // for a shared image, the structure alone
+        if (Attached) XShmDetach(D, &Shm);
+        if (Shm.shmaddr && Shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(Shm.shmaddr);
+    }
+    XImage* get() const { return Image; }
+
+private:
+    void ReadShared(const XWindowAttributes& A, Window Source, int X, int Y, int W, int H) {
+        Image = XShmCreateImage(D, A.visual, unsigned(A.depth), ZPixmap, nullptr, &Shm, unsigned(W), unsigned(H));
+        if (!Image) return;
+        Shm.shmid = shmget(IPC_PRIVATE, size_t(Image->bytes_per_line) * size_t(H), IPC_CREAT | 0600);
+        if (Shm.shmid >= 0) {
+            Shm.shmaddr = Image->data = static_cast<char*>(shmat(Shm.shmid, nullptr, 0));
+            Shm.readOnly = False;
+            if (Shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(D, &Shm)) {
+                XSync(D, False);
+                Attached = !Failed;
+            }
+            // Removed once both sides have let go of it, whatever happens next.
+            shmctl(Shm.shmid, IPC_RMID, nullptr);
+        }
+        if (Attached && XShmGetImage(D, Source, Image, X, Y, AllPlanes)) {
+            XSync(D, False);
+            if (!Failed) return;
+        }
+        XDestroyImage(Image);
+        Image = nullptr;
+    }
+
+    Display* D;
+    XImage* Image = nullptr;
+    XShmSegmentInfo Shm{};
+    bool Attached = false;
+};
 
 struct TPicture {
     int Width = 0, Height = 0;
@@ -57,12 +143,9 @@ std::optional<TPicture> Grab(Display* D, Window W) {
     const int Left = std::max(RootX, 0), Top = std::max(RootY, 0);
     const int Right = std::min(RootX + A.width, Screen.width), Bottom = std::min(RootY + A.height, Screen.height);
     if (Right <= Left || Bottom <= Top) return std::nullopt;
-    XImage* Image =
-        XGetImage(D, W, Left - RootX, Top - RootY, unsigned(Right - Left), unsigned(Bottom - Top), AllPlanes, ZPixmap);
-    if (!Image || Failed) {
-        if (Image) XDestroyImage(Image);
-        return std::nullopt;
-    }
+    const TServerImage Read(D, W, Left - RootX, Top - RootY, Right - Left, Bottom - Top);
+    XImage* Image = Read.get();
+    if (!Image) return std::nullopt;
     TPicture P;
     P.Width = Image->width;
     P.Height = Image->height;
@@ -79,7 +162,6 @@ std::optional<TPicture> Grab(Display* D, Window W) {
         }
         To += P.Width;
     }
-    XDestroyImage(Image);
     return P;
 }
 
@@ -114,8 +196,9 @@ int Pixels(Display* D, int X, int Y, int W, int H) {
                      Screen.height);
         return 1;
     }
-    XImage* Image = XGetImage(D, Root, X, Y, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
-    if (!Image || Failed) return 1;
+    const TServerImage Read(D, Root, X, Y, W, H);
+    XImage* Image = Read.get();
+    if (!Image) return 1;
     std::string Out = "# ImageMagick pixel enumeration: " + std::to_string(W) + "," + std::to_string(H) + ",255,srgb\n";
     char Line[64];
     for (int Row = 0; Row < H; ++Row)
@@ -125,13 +208,255 @@ int Pixels(Display* D, int X, int Y, int W, int H) {
             std::snprintf(Line, sizeof Line, "%d,%d: (%d,%d,%d)  #%02X%02X%02X\n", Column, Row, R, G, B, R, G, B);
             Out += Line;
         }
-    XDestroyImage(Image);
     std::fwrite(Out.data(), 1, Out.size(), stdout);
     return 0;
 }
 
+// 8-bit red, green and blue, a row after another: what the tests ask of a picture.
+struct TRgbImage {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Rgb;
+};
+
+// A rectangle of Source (the root window, or a window that stands at OriginX, OriginY on
+// the screen), with what lies off the screen black. A window is read as `import -window`
+// reads it: from the window itself, so that a window above it does not show.
+std::optional<TRgbImage> ReadScreen(Display* D, Window Source, int OriginX, int OriginY, int X, int Y, int W, int H) {
+    XWindowAttributes Screen;
+    if (W <= 0 || H <= 0 || !XGetWindowAttributes(D, DefaultRootWindow(D), &Screen)) return std::nullopt;
+    TRgbImage Out;
+    Out.Width = W;
+    Out.Height = H;
+    Out.Rgb.assign(size_t(W) * size_t(H) * 3, 0);
+    // In the source's coordinates.
+    const int Left = std::max(X, -OriginX), Top = std::max(Y, -OriginY);
+    const int Right = std::min(X + W, Screen.width - OriginX), Bottom = std::min(Y + H, Screen.height - OriginY);
+    if (Right <= Left || Bottom <= Top) return Out;
+    const TServerImage Read(D, Source, Left, Top, Right - Left, Bottom - Top);
+    XImage* Image = Read.get();
+    if (!Image) return std::nullopt;
+    for (int Row = 0; Row < Image->height; ++Row) {
+        uint8_t* To = &Out.Rgb[(size_t(Top - Y + Row) * size_t(W) + size_t(Left - X)) * 3];
+        const bool Direct = Image->bits_per_pixel == 32 && Image->byte_order == LSBFirst;
+        const auto* From = reinterpret_cast<const uint32_t*>(Image->data + size_t(Row) * size_t(Image->bytes_per_line));
+        for (int Column = 0; Column < Image->width; ++Column) {
+            int R, G, B;
+            // The screens the tests use hold a pixel in 32 bits: read them without a call each.
+            Channels(Direct ? From[Column] : XGetPixel(Image, Column, Row), R, G, B);
+            *To++ = uint8_t(R);
+            *To++ = uint8_t(G);
+            *To++ = uint8_t(B);
+        }
+    }
+    return Out;
+}
+
+// Where a window stands on the screen and its size. Its upper-left corner is the outer one
+// (as xwininfo gives it), or with Border 0 the inside's. None when it is gone, or not
+// shown when MustBeShown.
+std::optional<XRectangle> Place(Display* D, Window W, bool MustBeShown, int Border = -1) {
+    Failed = false;
+    XWindowAttributes A;
+    if (!XGetWindowAttributes(D, W, &A) || Failed) return std::nullopt;
+    if (MustBeShown && A.map_state != IsViewable) return std::nullopt;
+    int X = 0, Y = 0;
+    Window Child;
+    if (Border < 0) Border = A.border_width;
+    if (!XTranslateCoordinates(D, W, A.root, -Border, -Border, &X, &Y, &Child) || Failed) return std::nullopt;
+    return XRectangle{short(X), short(Y), (unsigned short)(A.width), (unsigned short)(A.height)};
+}
+
+// Fast rather than small: a screenshot is written once and read a few times.
+bool WritePng(const char* Path, const TRgbImage& Image) {
+    FILE* File = std::fopen(Path, "wb");
+    if (!File) return false;
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
+    // Read after libpng may have jumped back.
+    volatile bool Written = false;
+    if (Info && setjmp(png_jmpbuf(Png)) == 0) {
+        png_init_io(Png, File);
+        png_set_compression_level(Png, Z_BEST_SPEED);
+        png_set_filter(Png, 0, PNG_FILTER_SUB);
+        png_set_IHDR(Png, Info, png_uint_32(Image.Width), png_uint_32(Image.Height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(Png, Info);
+        for (int Row = 0; Row < Image.Height; ++Row)
+            png_write_row(Png, &Image.Rgb[size_t(Row) * size_t(Image.Width) * 3]);
+        png_write_end(Png, Info);
+        Written = true;
+    }
+    png_destroy_write_struct(&Png, &Info);
+    return std::fclose(File) == 0 && Written;
+}
+
+// Any PNG file (grey, palette, alpha or 16 bits included) as 8-bit red, green and blue;
+// alpha is dropped, as ImageMagick's pixel values for a crop read without it.
+std::optional<TRgbImage> ReadPng(const char* Path) {
+    FILE* File = std::fopen(Path, "rb");
+    if (!File) return std::nullopt;
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
+    std::optional<TRgbImage> Out;
+    // Made before libpng may jump back past them on a broken file, so that nothing is
+    // left undestroyed.
+    TRgbImage Image;
+    std::vector<png_bytep> Rows;
+    if (Info && setjmp(png_jmpbuf(Png)) == 0) {
+        png_init_io(Png, File);
+        png_read_info(Png, Info);
+        png_set_expand(Png);
+        png_set_strip_16(Png);
+        png_set_strip_alpha(Png);
+        png_set_gray_to_rgb(Png);
+        png_set_interlace_handling(Png);
+        png_read_update_info(Png, Info);
+        Image.Width = int(png_get_image_width(Png, Info));
+        Image.Height = int(png_get_image_height(Png, Info));
+        if (png_get_rowbytes(Png, Info) == size_t(Image.Width) * 3) {
+            Image.Rgb.resize(size_t(Image.Width) * size_t(Image.Height) * 3);
+            Rows.resize(size_t(Image.Height));
+            for (int Row = 0; Row < Image.Height; ++Row)
+                Rows[size_t(Row)] = &Image.Rgb[size_t(Row) * size_t(Image.Width) * 3];
+            png_read_image(Png, Rows.data());
+            png_read_end(Png, nullptr);
+            Out = std::move(Image);
+        }
+    }
+    png_destroy_read_struct(&Png, &Info, nullptr);
+    std::fclose(File);
+    return Out;
+}
+
+int Shot(Display* D, const char* Path, int Argc, char** Argv) {
+    const Window Root = DefaultRootWindow(D);
+    std::optional<TRgbImage> Image;
+    if (Argc == 4) {
+        Image =
+            ReadScreen(D, Root, 0, 0, std::atoi(Argv[0]), std::atoi(Argv[1]), std::atoi(Argv[2]), std::atoi(Argv[3]));
+    } else {
+        const Window Source =
+            Argc == 0 || std::strcmp(Argv[0], "root") == 0 ? Root : Window(std::strtoul(Argv[0], nullptr, 0));
+        const std::optional<XRectangle> Where = Place(D, Source, true, 0);
+        if (!Where) {
+            std::fprintf(stderr, "screen_probe: no window %s is shown\n", Argc > 0 ? Argv[0] : "root");
+            return 1;
+        }
+        Image = ReadScreen(D, Source, Where->x, Where->y, 0, 0, Where->width, Where->height);
+    }
+    if (!Image || !WritePng(Path, *Image)) {
+        std::fprintf(stderr, "screen_probe: cannot save %s\n", Path);
+        return 1;
+    }
+    return 0;
+}
+
+int Differing(const char* First, const char* Second) {
+    const std::optional<TRgbImage> A = ReadPng(First), B = ReadPng(Second);
+    if (!A || !B || A->Width != B->Width || A->Height != B->Height) return 1;
+    long Count = 0;
+    for (size_t I = 0; I < A->Rgb.size(); I += 3) Count += std::memcmp(&A->Rgb[I], &B->Rgb[I], 3) != 0;
+    std::printf("%ld\n", Count);
+    return 0;
+}
+
+int Rgb(const char* Path, int X, int Y) {
+    const std::optional<TRgbImage> Image = ReadPng(Path);
+    if (!Image || X < 0 || Y < 0 || X >= Image->Width || Y >= Image->Height) return 1;
+    const uint8_t* P = &Image->Rgb[(size_t(Y) * size_t(Image->Width) + size_t(X)) * 3];
+    std::printf("%d %d %d\n", P[0], P[1], P[2]);
+    return 0;
+}
+
+// A text property of a window as bytes; empty when it has none.
+std::string TextProperty(Display* D, Window W, Atom Property) {
+    Atom Type;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    std::string Text;
+    if (XGetWindowProperty(D, W, Property, 0, 4096, False, AnyPropertyType, &Type, &Format, &Count, &After, &Data) ==
+            Success &&
+        Data && Format == 8)
+        Text.assign(reinterpret_cast<char*>(Data), Count);
+    if (Data) XFree(Data);
+    return Text;
+}
+
+long CardinalProperty(Display* D, Window W, Atom Property) {
+    Atom Type;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    long Value = -1;
+    if (XGetWindowProperty(D, W, Property, 0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data) ==
+            Success &&
+        Data && Format == 32 && Count == 1)
+        Value = *reinterpret_cast<long*>(Data);
+    if (Data) XFree(Data);
+    return Value;
+}
+
+// The shown windows below Parent that Match takes, parents before their children.
+template <typename F>
+void FindShown(Display* D, Window Parent, const F& Match, std::vector<Window>& Found) {
+    Window Root, Up, *Children = nullptr;
+    unsigned Count = 0;
+    Failed = false;
+    if (!XQueryTree(D, Parent, &Root, &Up, &Children, &Count) || Failed) return;
+    for (unsigned I = 0; I < Count; ++I) {
+        XWindowAttributes A;
+        Failed = false;
+        if (XGetWindowAttributes(D, Children[I], &A) && !Failed && A.map_state == IsViewable && Match(Children[I]))
+            Found.push_back(Children[I]);
+        FindShown(D, Children[I], Match, Found);
+    }
+    if (Children) XFree(Children);
+}
+
+int PrintWindows(const std::vector<Window>& Found) {
+    for (Window W : Found) std::printf("%lu\n", W);
+    return Found.empty() ? 1 : 0;
+}
+
+int WindowsNamed(Display* D, const std::string& Name, int Tenths) {
+    const Atom NetName = XInternAtom(D, "_NET_WM_NAME", False);
+    // Named as xdotool reads names: the EWMH name, else the ICCCM one.
+    const auto Named = [&](Window W) {
+        std::string Text = TextProperty(D, W, NetName);
+        if (Text.empty()) Text = TextProperty(D, W, XA_WM_NAME);
+        return Text == Name;
+    };
+    std::vector<Window> Found;
+    for (int Try = 0;; ++Try) {
+        FindShown(D, DefaultRootWindow(D), Named, Found);
+        if (!Found.empty() || Try + 1 >= Tenths) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return PrintWindows(Found);
+}
+
+int WindowsOf(Display* D, long Pid) {
+    const Atom NetPid = XInternAtom(D, "_NET_WM_PID", False);
+    std::vector<Window> Found;
+    FindShown(
+        D, DefaultRootWindow(D), [&](Window W) { return CardinalProperty(D, W, NetPid) == Pid; }, Found);
+    return PrintWindows(Found);
+}
+
+int Geometry(Display* D, Window W) {
+    const std::optional<XRectangle> Where = Place(D, W, false);
+    if (!Where) return 1;
+    std::printf("%d %d %d %d\n", Where->x, Where->y, Where->width, Where->height);
+    return 0;
+}
+
 int Usage() {
-    std::fputs("usage: screen_probe settled [WINDOW] | screen_probe pixels X Y W H\n", stderr);
+    std::fputs(
+        "usage: screen_probe settled [WINDOW] | pixels X Y W H | shot FILE [WINDOW | X Y W H]\n"
+        "       | differing FILE FILE | rgb FILE X Y | windows NAME [TENTHS] | windows-of PID\n"
+        "       | geometry WINDOW\n",
+        stderr);
     return 2;
 }
 
@@ -139,19 +464,30 @@ int Usage() {
 
 int main(int Argc, char** Argv) {
     if (Argc < 2) return Usage();
+    const std::string Mode = Argv[1];
+    // Questions about files need no display.
+    if (Mode == "differing" && Argc == 4) return Differing(Argv[2], Argv[3]);
+    if (Mode == "rgb" && Argc == 5) return Rgb(Argv[2], std::atoi(Argv[3]), std::atoi(Argv[4]));
     Display* D = XOpenDisplay(nullptr);
     if (!D) {
         std::fputs("screen_probe: no X display\n", stderr);
         return 1;
     }
     XSetErrorHandler(NoteError);
-    const std::string Mode = Argv[1];
     int Result = 2;
     if (Mode == "settled" && Argc <= 3) {
         const bool Root = Argc == 2 || std::strcmp(Argv[2], "root") == 0;
         Result = Settled(D, Root ? DefaultRootWindow(D) : Window(std::strtoul(Argv[2], nullptr, 0)));
     } else if (Mode == "pixels" && Argc == 6) {
         Result = Pixels(D, std::atoi(Argv[2]), std::atoi(Argv[3]), std::atoi(Argv[4]), std::atoi(Argv[5]));
+    } else if (Mode == "shot" && (Argc == 3 || Argc == 4 || Argc == 7)) {
+        Result = Shot(D, Argv[2], Argc - 3, Argv + 3);
+    } else if (Mode == "windows" && (Argc == 3 || Argc == 4)) {
+        Result = WindowsNamed(D, Argv[2], Argc == 4 ? std::atoi(Argv[3]) : 1);
+    } else if (Mode == "windows-of" && Argc == 3) {
+        Result = WindowsOf(D, std::atol(Argv[2]));
+    } else if (Mode == "geometry" && Argc == 3) {
+        Result = Geometry(D, Window(std::strtoul(Argv[2], nullptr, 0)));
     } else {
         Result = Usage();
     }

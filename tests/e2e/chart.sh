@@ -15,9 +15,6 @@ demo=$1 driver=$2 shots=$3
 . "$(dirname "$0")/demo_windows.sh"
 prepare_test "$shots"
 
-# Cuts a rectangle of the screen into a file: OUT X Y W H.
-snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
-
 start_demo_session
 
 env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
@@ -35,8 +32,8 @@ read -r cx cy < <(origin "$calib")
 # value labels left of that.
 button_x=$((cx + 8 + 37)) button_y=$((cy + 164 + 12))
 plot_x=$((cx + 260 + 48)) plot_y=$((cy + 8 + 8))
-snap_plot() { snap "$1" "$plot_x" "$plot_y" 372 153; }
-snap_axis() { snap "$1" $((cx + 260)) $((cy + 8)) 44 170; }
+snap_plot() { shot "$1" "$plot_x" "$plot_y" 372 153; }
+snap_axis() { shot "$1" $((cx + 260)) $((cy + 8)) 44 170; }
 press_button() { xdotool mousemove "$button_x" "$button_y" click 1; }
 
 settled "$calib" || fail "the popup does not settle"
@@ -70,11 +67,11 @@ ink=$(convert "$shots/mark_1.png" -crop "90x14+$((marked_at - 90))+1" +repage -c
 wait_until 100 '[ "$(mark_x)" -le $((marked_at - 5)) ] 2>/dev/null' ||
     fail "the mark stays at column $marked_at while the passes move on (screenshots: $shots/mark*.png)"
 # A picture of the whole popup during the run.
-import -window "$calib" "$shots/chart_running.png" || fail "no screenshot of the popup"
+shot "$shots/chart_running.png" "$calib" || fail "no screenshot of the popup"
 
-snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
+shot "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
-wait_until 50 'snap "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
+wait_until 50 'shot "$shots/button_start.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
     fail "the button does not change when pressed during the run"
 # A pass may be on its way when Stop is pressed: once the popup has drawn it, a second of
 # stillness.
@@ -112,7 +109,7 @@ legend_read() {
         }
         END { print states rows }'
 }
-legend() { snap "$shots/legend.png" $((cx + 260 + 387)) $((cy + 8 + 8)) 1 170 && legend_read "$shots/legend.png"; }
+legend() { shot "$shots/legend.png" $((cx + 260 + 387)) $((cy + 8 + 8)) 1 170 && legend_read "$shots/legend.png"; }
 shows() { [ "$(legend | cut -d' ' -f1)" = "$1" ]; }
 # Pixels of a trace colour on the plot: R G B.
 on_plot() {
@@ -153,7 +150,7 @@ list_x=$((cx + 8)) list_y=$((cy + 8))
 xdotool mousemove $((list_x + 60)) $((list_y + 5)) click 1
 wait_until 50 'shows 0.......' || fail "a click on the list's first line does not choose channel 0: \"$(legend)\""
 # The highlight's rows, at the list's right, where no text reaches.
-import -window "$calib" "$shots/list.png"
+shot "$shots/list.png" "$calib"
 read -r band_top band_end < <(convert "$shots/list.png" -crop "1x140+230+10" +repage -depth 8 txt:- |
     awk -F'[:(),]+' 'NR > 1 && !($4 == 255 && $5 == 255 && $6 == 255) { if (top == "") top = $2; end = $2 }
         END { print top, end + 1 }')

@@ -18,7 +18,7 @@ env LD_LIBRARY_PATH="$driver${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" KESTREL_SIM_C
 app=$!
 close_opening_help
 open_calibration_popup
-import -window "$calib" "$shots/three_cards.png"
+shot "$shots/three_cards.png" "$calib"
 # The choice of card where the list's top was: (8,8), 244x24; the list below it.
 choice_x=$((cx + 8 + 120)) choice_y=$((cy + 8 + 12))
 [ "$(rgb "$shots/three_cards.png" 20 12)" != "255 255 255" ] || fail "no choice of card above the list"
@@ -45,12 +45,12 @@ clipboard >"$shots/card1.tsv"
 
 # Card 2 of 3: the drop-down opened with the pointer, the line chosen by the keyboard. The
 # text box's first line, at (8,202) in the client area, names the card chosen.
-snap_text() { import -window root -crop "600x16+$((cx + 8))+$((cy + 202))" +repage "$1"; }
+snap_text() { shot "$1" $((cx + 8)) $((cy + 202)) 600 16; }
 snap_text "$shots/text_card1.png"
 windows_before=$(program_windows | wc -l)
 xdotool mousemove "$choice_x" "$choice_y" click 1
 wait_until 100 '[ "$(program_windows | wc -l)" -gt "$windows_before" ]' || fail "a click on the choice of card opens no list"
-import -window root "$shots/choice_open.png"
+shot "$shots/choice_open.png"
 xdotool key Down Return
 wait_until 50 '[ "$(passes_copied)" = 0 ]' || fail "choosing another card leaves the first card's readings on the chart"
 wait_until 50 'snap_text "$shots/text_card2.png" && differs "$shots/text_card1.png" "$shots/text_card2.png"' ||
@@ -59,7 +59,7 @@ run_a_while
 [ "$(passes_copied)" -ge 5 ] || fail "the second card's run draws nothing"
 clipboard >"$shots/card2.tsv"
 cmp -s "$shots/card1.tsv" "$shots/card2.tsv" && fail "the chart shows the same readings for both cards"
-import -window "$calib" "$shots/card2.png"
+shot "$shots/card2.png" "$calib"
 
 exit_by_menu "$main" "$main_name"
 echo "PASS: screenshots kept in $shots"

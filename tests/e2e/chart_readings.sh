@@ -29,7 +29,7 @@ app=$!
 close_opening_help
 open_calibration_popup
 # With one card no choice of card is offered: the list's white starts at the panel's top.
-import -window "$calib" "$shots/one_card.png"
+shot "$shots/one_card.png" "$calib"
 [ "$(rgb "$shots/one_card.png" 20 12)" = "255 255 255" ] || fail "a choice of card stands above the list of a single card"
 # The panel lies at the popup's client origin: the button at (8,164), the chart at (260,8)
 # 432x181, its plot 48 pixels in from its left and 8 from its top.
@@ -70,7 +70,7 @@ clipboard >"$shots/clipboard.tsv"
 clear_clipboard
 xdotool mousemove "$plot_x" "$plot_y" click 3
 wait_until 50 menu_open || fail "a right click on the chart opens no menu"
-import -window root "$shots/menu_right_click.png"
+shot "$shots/menu_right_click.png"
 xdotool key c
 wait_until 50 'holds_readings 5' || fail "\"Copy readings\" from the right-click menu copies nothing"
 
@@ -122,7 +122,7 @@ save_through_dialog() {  # FILE_NAME
 field_holds() { [ "$field" = "$1" ] || [ "$field" = "${1##*/}" ]; }
 # The save dialog has closed, or has handed the keyboard to a window of its own.
 dialog_done() {
-    ! xdotool search --onlyvisible --name '^Save readings$' 2>/dev/null | grep -qx "$dialog" ||
+    ! screen_probe windows 'Save readings' 2>/dev/null | grep -qx "$dialog" ||
         [ "$(xdotool getactivewindow 2>/dev/null)" != "$dialog" ]
 }
 save_through_dialog "$files/readings.csv"
@@ -137,7 +137,7 @@ grep -q $'\r$' "$files/readings.csv" || fail "the CSV's lines do not end in CRLF
 echo "a plain file" >"$files/plain"
 save_through_dialog "$files/plain/readings.csv"
 box=$(wait_for_window "Not saved" 100) || fail "saving into a folder that cannot be written shows no box"
-import -window "$box" "$shots/box_folder.png"
+shot "$shots/box_folder.png" "$box"
 activate "$box" && xdotool key Return
 wait_until 50 '! visible "Not saved"' || fail "the box stays open"
 [ "$(cat "$files/plain")" = "a plain file" ] || fail "the file in the folder's place changed"
@@ -151,11 +151,11 @@ xdotool mousemove "$button_x" "$button_y" click 1
 xdotool mousemove "$plot_x" "$plot_y" click 1
 save_through_dialog "$files/full.csv"
 # The dialog asks before it replaces the earlier file.
-asking() { [ "$(xdotool search --onlyvisible --name "^Save readings\$" 2>/dev/null | wc -l)" -ge 2 ]; }
+asking() { [ "$(screen_probe windows 'Save readings' 2>/dev/null | wc -l)" -ge 2 ]; }
 wait_until 50 asking || fail "the dialog does not ask before it replaces the earlier file"
 xdotool key alt+y
 box=$(wait_for_window "Not saved" 100) || fail "a save onto a full disk shows no box"
-import -window "$box" "$shots/box_full.png"
+shot "$shots/box_full.png" "$box"
 activate "$box" && xdotool key Return
 [ "$(cat "$files/full.csv")" = "an earlier file" ] || fail "the earlier file was changed by a save that failed"
 [ "$(ls "$files" | wc -l)" = 3 ] || fail "a temporary file was left beside it: $(ls "$files")"

@@ -16,7 +16,7 @@ app=$!
 close_opening_help
 open_calibration_popup
 read -r w0 h0 < <(echo "$(geometry "$calib" Width) $(geometry "$calib" Height)")
-import -window "$calib" "$shots/before.png" || fail "no screenshot of the popup"
+shot "$shots/before.png" "$calib" || fail "no screenshot of the popup"
 # The chart at (260,8) 432x181 in the popup's client area, white inside; the panel around
 # it grey; the text box, white, 48 pixels high from 99 above the bottom.
 white() { [ "$(rgb "$1" "$2" "$3")" = "255 255 255" ]; }
@@ -34,7 +34,7 @@ wait_until 100 '[ "$(geometry "$calib" Width)" -gt $((w0 + 80)) ] && [ "$(geomet
     fail "the drag does not make the popup larger: $(geometry "$calib" Width) x $(geometry "$calib" Height)"
 settled "$calib" || fail "the larger popup does not settle"
 read -r w1 h1 < <(echo "$(geometry "$calib" Width) $(geometry "$calib" Height)")
-import -window "$calib" "$shots/after.png" || fail "no screenshot of the larger popup"
+shot "$shots/after.png" "$calib" || fail "no screenshot of the larger popup"
 dw=$((w1 - w0)) dh=$((h1 - h0))
 white "$shots/after.png" $((chart_right + dw - 4)) $((chart_bottom + dh - 4)) ||
     fail "the chart does not grow with the popup by $dw x $dh (screenshots: $shots/before.png, $shots/after.png)"

@@ -16,8 +16,6 @@ help_name="Instructions for Settings Utility" range_name="Input Range"
 calib_name="A/D Calibration" failure_name="Total A/D failure"
 shot="$shots/demo.png"
 
-# Cuts a rectangle of the screen into a file: OUT X Y W H.
-snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
 red_pixels() {
     screen_pixels "$@" |
@@ -53,7 +51,7 @@ card_list_lines() {
     local x y out=$1
     read -r x y < <(origin "$cards")
     n=0
-    lines_shown() { import -window root "$out" && n=$(text_lines "$out" $((x + 10)) $((y + 10)) 270 85) && [ "$n" -gt 0 ]; }
+    lines_shown() { shot "$out" && n=$(text_lines "$out" $((x + 10)) $((y + 10)) 270 85) && [ "$n" -gt 0 ]; }
     wait_until 50 lines_shown
     echo "$n"
 }
@@ -72,7 +70,7 @@ exit_demo() {  # NAME, for the report and the screenshot
         app=
         [ "$status" -eq 0 ] || fail "the program ended with exit status $status, not 0 ($1)"
     else
-        import -window root "$shots/exit_$1.png"
+        shot "$shots/exit_$1.png"
         exit_failures+="the program is still running after Alt+F, E ($1; screenshot: $shots/exit_$1.png). "
         kill "$app"
         wait "$app"
@@ -91,7 +89,7 @@ open_calibration() {
     # 244x148 less its frame.
     button_x=$((cx + 8 + 37)) button_y=$((cy + 164 + 12))
 }
-snap_list() { snap "$1" $((cx + 10)) $((cy + 10)) 240 144; }
+snap_list() { shot "$1" $((cx + 10)) $((cy + 10)) 240 144; }
 press_button() { xdotool mousemove "$button_x" "$button_y" click 1; }
 
 # ---- Two healthy cards ----
@@ -103,7 +101,7 @@ echo "card list with two cards: $two_cards lines of text"
 # client origin.
 read -r rx ry < <(origin "$range")
 jumper_states() {
-    import -window root "$shot" || return 1
+    shot "$shot" || return 1
     local x states=""
     for x in 24 109 194; do
         states+="$(jumper_at "$shot" $((rx + x + 3)) $((ry + 8 + 9))) "
@@ -134,12 +132,12 @@ snap_list "$shots/readout_1.png" || fail "no screenshot of the readout list"
 changed() { snap_list "$shots/readout_2.png" && differs "$shots/readout_1.png" "$shots/readout_2.png"; }
 wait_until 30 changed || fail "the readings do not change while the run is on (screenshots: $shots/readout_*.png)"
 [ "$(red_pixels $((cx + 92)) $((cy + 164)) 160 25)" -eq 0 ] || fail "the error label shows while every channel reads"
-import -window root "$shots/calibration_running.png"
+shot "$shots/calibration_running.png"
 
 # Stop: once the button has changed its caption back, the list stays as it is.
-snap "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
+shot "$shots/button_stop.png" $((cx + 8)) $((cy + 164)) 75 25
 press_button
-wait_until 50 'snap "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_stopped.png"' ||
+wait_until 50 'shot "$shots/button_stopped.png" $((cx + 8)) $((cy + 164)) 75 25 && differs "$shots/button_stop.png" "$shots/button_stopped.png"' ||
     fail "the button does not change when pressed during a run"
 # A reading taken just before Stop may still be on its way to the list: once the popup has
 # drawn it, the list must stay as it is for a second, ten of the readout's periods.
@@ -161,7 +159,7 @@ for run in 1 2; do
     press_button
     box=$(wait_for_window "$failure_name" 100) ||
         fail "press $run of the button brings no box \"$failure_name\""
-    import -window root "$shots/failure_$run.png"
+    shot "$shots/failure_$run.png"
     activate "$box" || fail "the box \"$failure_name\" cannot be activated"
     xdotool key Escape
     wait_until 50 '! visible "$failure_name"' || fail "Esc leaves the box \"$failure_name\" open"

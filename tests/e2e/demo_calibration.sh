@@ -23,8 +23,6 @@ main_name="Setup Demonstration" help_name="Instructions for Settings Utility"
 range_name="Input Range" calib_name="A/D Calibration" failure_name="Total A/D failure"
 no_card_name="No card found"
 
-# Cuts a rectangle of the screen into a file: OUT X Y W H.
-snap() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"; }
 # Pixels of a strong red in a rectangle of the screen: the error label's text. X Y W H.
 red_pixels() {
     screen_pixels "$@" |
@@ -39,7 +37,7 @@ red_lines() {
             END { for (y = 0; y < 200; y++) { if (red[y] && !red[y - 1] && !red[y - 2]) n++ } print n + 0 }'
 }
 # How many windows with exactly this name are on screen.
-count_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+count_visible() { screen_probe windows "$1" 2>/dev/null | wc -l; }
 
 start_x_session 1280 1024 || fail "no X session"
 read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
@@ -90,8 +88,8 @@ open_calibration() {
     # The A/D button, at (8,164) 75x25 on the panel, which lies at the client origin.
     button_x=$((cx + 8 + 37)) button_y=$((cy + 164 + 12))
 }
-snap_button() { snap "$1" $((cx + 8)) $((cy + 164)) 75 25; }
-snap_list() { snap "$1" $((cx + 10)) $((cy + 10)) 240 144; }
+snap_button() { shot "$1" $((cx + 8)) $((cy + 164)) 75 25; }
+snap_list() { shot "$1" $((cx + 10)) $((cy + 10)) 240 144; }
 # The middle of a popup button on the screen: Previous, Next or Done, 69x26, 45 pixels
 # above the client area's bottom.
 popup_button() {
@@ -201,7 +199,7 @@ for way in $ways; do
         fail "the run goes on after the popup was closed by $way (screenshots: $shots/frozen_*_$way.png)"
     echo "closed by $way: the run ended, the button offers Start"
 done
-import -window root "$shots/healthy_end.png"
+shot "$shots/healthy_end.png"
 
 # ---- The photograph: J4 inside the input-range highlight ----
 # The board image is centred on the maximised window's outer size, in client coordinates;
@@ -225,7 +223,7 @@ echo "photograph expected at $photo_x,$photo_y"
 # which tints what it circles a little: six gilt pins, with the black strip between them,
 # darker than the green board around.
 j4_shown() {
-    import -window root "$shots/photo.png" || return 1
+    shot "$shots/photo.png" || return 1
     local x y r g b gilt=0
     for x in 151 157 162; do
         for y in 29 34; do
@@ -276,7 +274,7 @@ no_card() {  # NAME, for the messages
     xdotool mousemove "$button_x" "$button_y" click 1
     local box
     box=$(wait_for_window "$no_card_name" 100) || fail "Start without a card ($1) brings no box \"$no_card_name\""
-    import -window root "$shots/no_card_$1.png"
+    shot "$shots/no_card_$1.png"
     [ "$(count_visible "$no_card_name")" -eq 1 ] || fail "Start without a card ($1) brings more than one box"
     visible "$failure_name" && fail "Start without a card ($1) also brings \"$failure_name\""
     activate "$box" && xdotool key Return
@@ -309,7 +307,7 @@ park_pointer
 # The label, at (92,162) 160 wide on the panel, ends inside the panel (260 x 196).
 wait_until 50 '[ "$(red_pixels $((cx + 92)) $((cy + 160)) 168 36)" -gt 0 ]' ||
     fail "no error label with three dead channels"
-import -window root "$shots/three_dead.png"
+shot "$shots/three_dead.png"
 holds_for 15 '! visible "$failure_name"' || fail "a box \"$failure_name\" comes while five channels read"
 lines=$(red_lines $((cx + 92)) $((cy + 160)) 168 36)
 [ "$lines" -eq 2 ] || fail "the error label shows $lines lines, not two (screenshot: $shots/three_dead.png)"

@@ -25,7 +25,7 @@ app=$!
 # A sanitizer build starts slowly; give it time.
 main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" appeared"
 help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
-import -window root "$shots/help_dialog.png"
+shot "$shots/help_dialog.png"
 
 # The Start button stands centred at the bottom of the dialog, 8 pixels above its edge.
 x=$(geometry "$help" "Absolute upper-left X") y=$(geometry "$help" "Absolute upper-left Y")
@@ -45,7 +45,7 @@ wait_until 50 '! visible "$help_name"' || fail "Esc leaves the help dialog open"
 
 help_menu t
 tech=$(wait_for_window "$tech_name" 100) || fail "Help, Technical Support does not show the technical-support dialog"
-import -window root "$shots/technical_support.png"
+shot "$shots/technical_support.png"
 activate "$tech" || fail "the technical-support dialog cannot be activated"
 xdotool key Escape
 wait_until 50 '! visible "$tech_name"' || fail "Esc leaves the technical-support dialog open"

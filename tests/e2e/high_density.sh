@@ -12,7 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 prepare_test "$shots"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
-photo=$here/../../resources/board.jpg
+# The photograph, read a pixel at a time below, as PNG: the probe reads it far quicker.
+convert "$here/../../resources/board.jpg" "$shots/board.png" || fail "the photograph cannot be read"
+photo=$shots/board.png
 help_name="Instructions for Settings Utility"
 
 start_x_session 1280 1024 || fail "no X session"
@@ -127,7 +129,7 @@ for ratio in 2 1.5; do
     shot="$shots/jumpers_$ratio.png"
     mid_y=$(device "$ry" 17 "$ratio")
     jumper_states() {
-        import -window root "$shot" || return 1
+        shot "$shot" || return 1
         local lx states=""
         for lx in 24 109 194; do
             states+="$(jumper_at "$shot" "$(device "$rx" $((lx + 17)) "$ratio")" "$mid_y") "

@@ -8,6 +8,9 @@ set -uo pipefail
 settings=$1 photo=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
+# The photograph, read a pixel at a time below, as PNG: the probe reads it far quicker.
+convert "$photo" "$shots/board.png" || fail "the photograph $photo cannot be read"
+photo=$shots/board.png
 adc_name="ADC DIO Connector" dac_name="DAC Connector"
 
 
@@ -50,7 +53,7 @@ xdotool mousemove "$off_x" "$off_y"
 blueness() { echo $(($3 - ($1 + $2) / 2)); }
 crests="291,96 229,96 260,26 260,166 199,143 143,143 171,101 171,185"
 rings_blue() {
-    import -window root "$shot" || return 1
+    shot "$shot" || return 1
     local p x y shown original
     for p in $crests; do
         x=${p%,*} y=${p#*,}
@@ -82,7 +85,7 @@ for spot in adc dac; do
         # which the window manager's frame makes large enough that nothing is enlarged.
         [ "$(geometry "$popup" "Width")x$(geometry "$popup" "Height")" = "242x183" ] ||
             fail "the popup's client area is $(geometry "$popup" "Width")x$(geometry "$popup" "Height"), not 242x183"
-        import -window root "$shots/highlight_hovered.png"
+        shot "$shots/highlight_hovered.png"
         read -r r g b < <(rgb "$shots/highlight_hovered.png" $((board_x + 291)) $((board_y + 96)))
         read -r ir ig ib < <(rgb "$shot" $((board_x + 291)) $((board_y + 96)))
         [ $(((r - ir) * (r - ir) + (g - ig) * (g - ig) + (b - ib) * (b - ib))) -ge 900 ] ||
@@ -118,7 +121,7 @@ menu_strip() {  # SHOT HALF(0 upper, 1 lower) OUT: the left 24 pixels of one ent
 }
 
 open_options
-import -window root "$shots/options_ticked.png"
+shot "$shots/options_ticked.png"
 menu_strip "$shots/options_ticked.png" 0 "$shots/ticked_upper.png"
 menu_strip "$shots/options_ticked.png" 1 "$shots/ticked_lower.png"
 # "&ADC DIO Connector" is chosen by its underlined letter: the ticked entry closes the popup.
@@ -126,7 +129,7 @@ xdotool key a
 wait_until 50 "! visible \"$adc_name\"" || fail "choosing the ticked entry leaves \"$adc_name\" open"
 
 open_options
-import -window root "$shots/options_unticked.png"
+shot "$shots/options_unticked.png"
 menu_strip "$shots/options_unticked.png" 0 "$shots/unticked_upper.png"
 menu_strip "$shots/options_unticked.png" 1 "$shots/unticked_lower.png"
 xdotool key Escape

@@ -41,7 +41,7 @@ black_on_frame() {  # X of the jumper on the panel
 }
 # "closed open open *..." : each jumper's state, with a star after the marked one.
 panel_state() {
-    import -window root "$shot" || return 1
+    shot "$shot" || return 1
     local x out=""
     for x in 24 109 194; do
         out+=$(jumper_at "$shot" $((rx + x + 3)) $((ry + 8 + 9)))

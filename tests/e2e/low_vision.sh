@@ -93,13 +93,13 @@ large_text() {  # CASE WIDTH HEIGHT RATIO ENV...
     local shot="$shots/$1"
     shift 4
     start_demo 2 "$@"
-    import -window root "$shot-help.png"
+    shot "$shot-help.png"
     on_screen "$help" "$help_name"
     # The header: a label across the top of the client area, one line of 16 pixels.
     ink_inside "$shot-help.png" "$gx" "$gy" "$gw" "$(dev 18)" "$(dev 3)" "the help dialog's header"
     for w in $(program_windows); do on_screen "$w" "$(xdotool getwindowname "$w")"; done
     start_from_help
-    import -window root "$shot-popup.png"
+    shot "$shot-popup.png"
     on_screen "$range" "$range_name"
     # The range labels, 62 pixels wide each, at 10, 95 and 180 on the panel at the client's origin.
     for lx in 10 95 180; do
@@ -107,11 +107,11 @@ large_text() {  # CASE WIDTH HEIGHT RATIO ENV...
     done
     calib=$(open_from_menu c a "$calib_name")
     settled
-    import -window root "$shot-calibration.png"
+    shot "$shot-calibration.png"
     on_screen "$calib" "$calib_name"
     tech=$(open_from_menu h t "$tech_name")
     settled
-    import -window root "$shot-tech.png"
+    shot "$shot-tech.png"
     on_screen "$tech" "$tech_name"
     echo "large text ($case): every window within the screen, the header whole"
     stop_demo
@@ -144,16 +144,16 @@ colours() {  # CASE ENV...
     shift
     start_demo 2 "$@"
     local shot="$shots/colours_$case"
-    import -window root "$shot-help.png"
+    shot "$shot-help.png"
     measure "$help"
     surface "dialog face (label)" "$shot-help.png" "$gx" "$gy" "$gw" 18
     surface "help document (own colours)" "$shot-help.png" $((gx + 4)) $((gy + 28)) 150 24
     cards=$(wait_for_window "$cards_name" 100) || fail "no card list ($case)"
     measure "$cards"
-    import -window root "$shot-cards.png"
+    shot "$shot-cards.png"
     surface "text box (card list)" "$shot-cards.png" $((gx + 10)) $((gy + 10)) 150 16
     start_from_help
-    import -window root "$shot-popup.png"
+    shot "$shot-popup.png"
     measure "$range"
     surface "popup panel (labels)" "$shot-popup.png" $((gx + 10)) $((gy + 33)) 62 15
     surface "popup text box" "$shot-popup.png" $((gx + 8)) $((gy + gh - 109)) 200 16
@@ -161,12 +161,12 @@ colours() {  # CASE ENV...
     tech=$(open_from_menu h t "$tech_name")
     settled
     measure "$tech"
-    import -window root "$shot-tech.png"
+    shot "$shot-tech.png"
     surface "text box (technical support)" "$shot-tech.png" $((gx + 10)) $((gy + 10)) 200 16
     calib=$(open_from_menu c a "$calib_name")
     settled
     measure "$calib"
-    import -window root "$shot-calibration.png"
+    shot "$shot-calibration.png"
     surface "calibration button" "$shot-calibration.png" $((gx + 12)) $((gy + 168)) 66 17
     # The chart's scale, "+10 V" left of the plot, at 260, 8 on the panel.
     surface "chart (scale)" "$shot-calibration.png" $((gx + 262)) $((gy + 9)) 40 15
@@ -219,7 +219,7 @@ for w in $(program_windows); do
     [ $((gx + gw + fr)) -gt "$right" ] && right=$((gx + gw + fr))
 done
 measure "$main"
-import -window root "$shots/keys_main.png"
+shot "$shots/keys_main.png"
 read -r bw bh bx by < <(convert "$shots/keys_main.png" -crop "$((gx + gw - right - 8))x$((gh - 80))+$((right + 4))+$((gy + 70))" +repage \
     -fuzz 3% -trim -format "%w %h %X %Y\n" info: | tr -d +)
 [ "$bw" -ge 298 ] && [ "$bw" -le 302 ] || fail "no photograph 300 pixels wide in the main window (screenshot $shots/keys_main.png)"
@@ -255,7 +255,7 @@ measure "$calib"
 xdotool mousemove $((gx + 45)) $((gy + 176)) click 1
 box=$(wait_for_window "$no_card_name" 100) || fail "Start without a card brings no box \"$no_card_name\""
 settled
-import -window root "$shots/box_over_popup.png"
+shot "$shots/box_over_popup.png"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done)
 above=$(echo "$stacking" | grep -n "^$box\$" | cut -d: -f1)
 for w in "$calib" "$range"; do

@@ -64,7 +64,7 @@ mismatch() {
     rm -rf "$dir"
 }
 photo_shown() {
-    import -window root "$shot" || return 1
+    shot "$shot" || return 1
     local edge top_middle
     edge=$(mismatch 130 186 0 0)        # edge contacts, the chip, the silkscreen
     top_middle=$(mismatch 88 90 135 0)  # between the chip and the 40-pin connector

@@ -16,6 +16,9 @@ set -uo pipefail
 settings=$1 photo=$2 shots=$3
 . "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
+# The photograph, read a pixel at a time below, as PNG: the probe reads it far quicker.
+convert "$photo" "$shots/board.png" || fail "the photograph $photo cannot be read"
+photo=$shots/board.png
 adc="ADC DIO Connector" dac="DAC Connector" help_name="Instructions for Settings Utility"
 shot="$shots/popups.png"
 
@@ -57,7 +60,7 @@ locate_board() {
     off_x=$((board_x + 40)) off_y=$((board_y + 40))
     xdotool mousemove "$off_x" "$off_y"
     settled || fail "the screen does not settle with the pointer off the rings"
-    import -window root "$shots/idle.png"
+    shot "$shots/idle.png"
 }
 
 # A ring is lit when its crest differs clearly from the idle screenshot.
@@ -65,7 +68,7 @@ crest_of() { case $1 in "$adc") echo "$((board_x + 291)) $((board_y + 96))" ;; *
 ring_lit() {
     local x y r g b ir ig ib
     read -r x y < <(crest_of "$1")
-    import -window root "$shot" || return 1
+    shot "$shot" || return 1
     read -r r g b < <(rgb "$shot" "$x" "$y")
     read -r ir ig ib < <(rgb "$shots/idle.png" "$x" "$y")
     [ $(((r - ir) * (r - ir) + (g - ig) * (g - ig) + (b - ib) * (b - ib))) -ge 900 ]
@@ -98,7 +101,7 @@ tick_area() {
     local mx my mh
     mx=$(geometry "$menu" "Absolute upper-left X") my=$(geometry "$menu" "Absolute upper-left Y")
     mh=$(geometry "$menu" "Height")
-    import -window root -crop "24x${mh}+${mx}+${my}" +repage "$1"
+    shot "$1" "$mx" "$my" 24 "$mh"
 }
 # Reads the ticks of both entries against the menu as it was before anything was ticked:
 # sets adc_tick and dac_tick to ticked or plain. An entry that was ticked and unticked
@@ -361,7 +364,7 @@ xdotool mousemove "$dac_x" "$dac_y"
 expect_shown "$dac" "pointer onto the ring of the re-centred board"
 # The panel stood at 253, 304 of the client area, beside the board that stood at 134, 98.
 expect_popup_at $((board_x - 134 + 253)) $((board_y - 98 + 304)) "the first popup after un-maximising and moving"
-import -window root "$shots/popups_unmaximised.png"
+shot "$shots/popups_unmaximised.png"
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null
 app=

@@ -69,15 +69,15 @@ activate "$main" || fail "the window \"$main_name\" cannot be activated"
 # A tooltip comes after a motion over the board that the program sees as its own.
 move_via "$spot_x" "$spot_y" $((spot_x + 2)) "$spot_y"
 wait_until 50 tooltip_shown || fail "resting on the board shows no tooltip"
-import -window root "$shots/tooltip.png"
+shot "$shots/tooltip.png"
 echo "tooltip shown: screenshot kept at $shots/tooltip.png"
 
 xdotool click 3
 wait_until 50 'window_at "$((spot_x + 2))" "$spot_y"' || fail "a right click on the board opens no context menu"
-import -window root "$shots/context_menu.png"
+shot "$shots/context_menu.png"
 xdotool key t
 wait_for_window "$tech_name" 100 >/dev/null || fail "\"Technical Support\" in the context menu opens no dialog"
-import -window root "$shots/context_menu_chosen.png"
+shot "$shots/context_menu_chosen.png"
 
 # Alt+F, E ends the program with exit status 0: no sanitizer report on the way.
 exit_by_menu "$main" "$main_name"

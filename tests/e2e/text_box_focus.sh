@@ -9,7 +9,6 @@ settings=$1 shots=$2
 . "$(dirname "$0")/xsession.sh"
 prepare_test "$shots"
 adc="ADC DIO Connector" help_name="Instructions for Settings Utility"
-shot="$shots/text_box_focus.png"
 
 start_x_session 1280 1024 || fail "no X session"
 read -r screen_h < <(xwininfo -root | awk -F: '/Height/ { print $2 + 0 }')
@@ -33,8 +32,7 @@ settled "$popup" || fail "the popup does not settle"
 # area's, 120 high; the caret stands at the start of its first line, in its top left corner.
 px=$(geometry "$popup" "Absolute upper-left X") py=$(geometry "$popup" "Absolute upper-left Y")
 ph=$(geometry "$popup" "Height")
-corner="40x24+$((px + 7))+$((py + ph - 51 - 120 + 1))"
-text_box_corner() { import -window root "$shot" && convert "$shot" -crop "$corner" +repage "$1"; }
+text_box_corner() { shot "$1" $((px + 7)) $((py + ph - 51 - 120 + 1)) 40 24; }
 text_box_corner "$shots/text_box_unfocused.png" || fail "no screenshot"
 # A caret blinks: the corner is watched for longer than one blink.
 focus_shown() {

@@ -55,7 +55,7 @@ activate "$main" || fail "the main window cannot be activated"
 choose_from_menu o a
 popup=$(wait_for_window "ADC DIO Connector" 100) || fail "Alt+O, A opens no popup"
 check_window "$popup" "ADC DIO Connector" "$wm_class"
-import -window root "$shots/window_identity.png"
+shot "$shots/window_identity.png"
 exit_by_menu "$main" Setup
 
 # ---- The settings program where no theme has its icon ----

@@ -140,9 +140,9 @@ fail() {
 
 # Polls a command (a string for eval) until it succeeds; tenths of a second.
 wait_until() {
-    local tries=$1
+    local tries=$1 try
     shift
-    for _ in $(seq 1 "$tries"); do
+    for ((try = 0; try < tries; try++)); do
         eval "$@" && return 0
         sleep 0.1
     done
@@ -150,11 +150,26 @@ wait_until() {
 }
 
 # A visible window with exactly this name exists.
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# A field of xwininfo for a window ("Width", "Absolute upper-left X", ...).
-geometry() { xwininfo -id "$1" | awk -v k="$2" -F: '$1 ~ k { gsub(/ /, "", $2); print $2 }'; }
+visible() { screen_probe windows "$1" >/dev/null 2>&1; }
+# A field of a window's geometry, named as xwininfo names it ("Absolute upper-left X",
+# "Absolute upper-left Y", "Width", "Height"); nothing for a window that is gone.
+geometry() {
+    local place
+    place=($(screen_probe geometry "$1" 2>/dev/null)) || return 1
+    case $2 in
+        "Absolute upper-left X") echo "${place[0]}" ;;
+        "Absolute upper-left Y") echo "${place[1]}" ;;
+        Width) echo "${place[2]}" ;;
+        Height) echo "${place[3]}" ;;
+        *) fail "geometry knows no field \"$2\"" ;;
+    esac
+}
 # The screen position of a window's client area, as "X Y".
-origin() { echo "$(geometry "$1" "Absolute upper-left X") $(geometry "$1" "Absolute upper-left Y")"; }
+origin() {
+    local place
+    place=($(screen_probe geometry "$1" 2>/dev/null)) || return 1
+    echo "${place[0]} ${place[1]}"
+}
 
 # Activates a window and waits until it is the active one. xdotool's own wait has no end
 # (a window manager may refuse the request): it is bounded, and the check below says.
@@ -164,8 +179,11 @@ activate() {
     wait_until 50 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]'
 }
 
-# "R G B" of one pixel of an image file.
+# "R G B" of one pixel of an image file; the probe reads PNG files, ImageMagick the rest.
 rgb() {
+    case $1 in
+        *.png) screen_probe rgb "$@"; return ;;
+    esac
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' |
         sed 's/#\(..\)\(..\)\(..\)/\1 \2 \3/' | while read -r r g b; do echo $((16#$r)) $((16#$g)) $((16#$b)); done
 }
@@ -175,8 +193,8 @@ text_lines() {
         -scale "1x${5}!" -depth 8 txt:- |
         awk -F'[()]' 'NR > 1 { ink = ($2 + 0 > 0) } ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
 }
-# How many pixels of two image files differ; nothing when they cannot be compared.
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | grep -o '^[0-9]*'; }
+# How many pixels of two PNG files differ; nothing when they cannot be compared.
+differing() { screen_probe differing "$1" "$2"; }
 # Two image files can be compared and differ: what changed on the screen, where an image
 # that cannot be read or has another size must not pass for a change.
 differs() {
@@ -185,13 +203,13 @@ differs() {
     [ -n "$n" ] && [ "$n" -gt 0 ]
 }
 # The visible windows of the program under test ($app).
-program_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+program_windows() { screen_probe windows-of "$app" 2>/dev/null | sort; }
 
 # The menu bar is the grey band above the white client area of the window at $win_x,
 # $win_y, $win_w wide: takes a screenshot into SHOT and sets $bar to the band's height,
 # measured at the right edge, where no caption stands. Fails when there is no such band.
 measure_menu_bar() {
-    import -window root "$1" || return 1
+    shot "$1" || return 1
     # One column of 80 pixels read at once: a process per pixel took seconds under load.
     bar=$(convert "$1" -crop "1x80+$((win_x + win_w - 3))+$win_y" +repage -depth 8 txt:- |
         awk -F'[,:]' 'NR > 1 && /#FFFFFF/ { print $2; found = 1; exit } END { if (!found) print 80 }')
@@ -201,17 +219,18 @@ measure_menu_bar() {
 # Polls a command (a string for eval) for TENTHS tenths of a second and fails as soon as it
 # fails: for what must not happen, where no event says that it will not.
 holds_for() {
-    local tenths=$1
+    local tenths=$1 tenth
     shift
-    for _ in $(seq 1 "$tenths"); do
+    for ((tenth = 0; tenth < tenths; tenth++)); do
         eval "$@" || return 1
         sleep 0.1
     done
     eval "$@"
 }
 
-# Reads the screen (ScreenProbe.cpp): far cheaper than ImageMagick for the questions a
-# test asks many times a second. The tests' CMake file gives its path.
+# Reads the screen, its windows and the screenshots (ScreenProbe.cpp): far cheaper than
+# ImageMagick and xdotool for the questions a test asks many times a second. The tests'
+# CMake file gives its path.
 screen_probe() {
     [ -x "${KESTREL_SCREEN_PROBE:-}" ] ||
         fail "KESTREL_SCREEN_PROBE does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)"
@@ -222,6 +241,10 @@ screen_probe() {
 # row, a tenth of a second apart, and more than one colour: the program has drawn what the
 # last event asked for.
 settled() { screen_probe settled "${1:-root}"; }
+
+# Saves a screenshot as a PNG file, as `import -window` does: FILE [WINDOW | X Y W H]; the
+# whole screen by default.
+shot() { screen_probe shot "$@"; }
 
 # A rectangle of the screen in ImageMagick's text format, a pixel a line after a header
 # line: "X,Y: (R,G,B)  #RRGGBB". X Y W H.
@@ -278,16 +301,10 @@ jumper_at() {  # SHOT X Y
     esac
 }
 
-# Waits for a visible window with exactly this name; prints its id.
+# Waits for a visible window with exactly this name, TRIES tenths of a second at most;
+# prints its id.
 wait_for_window() {
-    local name=$1 tries=${2:-100} id
-    for _ in $(seq 1 "$tries"); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    local ids
+    ids=$(screen_probe windows "$1" "${2:-100}" 2>/dev/null) || return 1
+    echo "${ids%%$'\n'*}"
 }
