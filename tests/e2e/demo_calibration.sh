@@ -90,6 +90,15 @@ open_calibration() {
 }
 snap_button() { shot "$1" $((cx + 8)) $((cy + 164)) 75 25; }
 snap_list() { shot "$1" $((cx + 10)) $((cy + 10)) 240 144; }
+# The button's left end, where no caption stands: lit while the pointer is over the button.
+snap_button_end() { shot "$1" $((cx + 8)) $((cy + 164)) 12 25; }
+# The button is at rest, neither lit by the pointer nor pressed: its end looks as it did
+# before the pointer first came. A busy program may take longer than a settled screen's
+# tenth of a second to see that the pointer has left.
+button_at_rest() {
+    snap_button_end "$shots/button_end_now.png" &&
+        [ "$(differing "$shots/button_end_now.png" "$shots/button_end_rest.png")" = 0 ]
+}
 # The middle of a popup button on the screen: Previous, Next or Done, 69x26, 45 pixels
 # above the client area's bottom.
 popup_button() {
@@ -163,15 +172,18 @@ button_faces() {
     open_calibration
     park_pointer
     wait_until 50 'snap_button "$shots/button_start_fresh.png"' || fail "no screenshot of the button"
+    snap_button_end "$shots/button_end_rest.png" || fail "no screenshot of the button"
     xdotool mousemove "$button_x" "$button_y" click 1
     park_pointer
     wait_until 50 'snap_button "$shots/button_stop.png" && differs "$shots/button_start_fresh.png" "$shots/button_stop.png"' ||
         fail "the button does not change when Start is pressed"
+    wait_until 50 button_at_rest || fail "the button still looks lit or pressed with the pointer away"
     settled "$calib" && snap_button "$shots/button_stop.png"
     xdotool mousemove "$button_x" "$button_y" click 1
     park_pointer
     wait_until 50 'snap_button "$shots/button_start.png" && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
         fail "the button does not change when Stop is pressed"
+    wait_until 50 button_at_rest || fail "the button still looks lit or pressed with the pointer away"
     settled "$calib" && snap_button "$shots/button_start.png"
 }
 
