@@ -36,10 +36,10 @@
 // A window that is not shown, or is gone, shows nothing: it is not settled yet, and it has
 // no geometry.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/xcb.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <png.h>
@@ -368,80 +368,106 @@ int Rgb(const char* Path, int X, int Y) {
     return 0;
 }
 
-// A text property of a window as bytes; empty when it has none.
-std::string TextProperty(Display* D, Window W, Atom Property) {
-    Atom Type;
-    int Format;
-    unsigned long Count, After;
-    unsigned char* Data = nullptr;
-    std::string Text;
-    if (XGetWindowProperty(D, W, Property, 0, 4096, False, AnyPropertyType, &Type, &Format, &Count, &After, &Data) ==
-            Success &&
-        Data && Format == 8)
-        Text.assign(reinterpret_cast<char*>(Data), Count);
-    if (Data) XFree(Data);
-    return Text;
-}
-
-long CardinalProperty(Display* D, Window W, Atom Property) {
-    Atom Type;
-    int Format;
-    unsigned long Count, After;
-    unsigned char* Data = nullptr;
-    long Value = -1;
-    if (XGetWindowProperty(D, W, Property, 0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data) ==
-            Success &&
-        Data && Format == 32 && Count == 1)
-        Value = *reinterpret_cast<long*>(Data);
-    if (Data) XFree(Data);
-    return Value;
-}
-
-// The shown windows below Parent that Match takes, parents before their children.
+// The shown windows of the whole tree that Match takes, parents before their children, as
+// xdotool lists them. The tree is read a level at a time with every question of a level
+// sent at once: a window a round trip each took as long as the rest of a test's poll.
+// Only shown windows are looked into, as no window below a hidden one is shown.
 template <typename F>
-void FindShown(Display* D, Window Parent, const F& Match, std::vector<Window>& Found) {
-    Window Root, Up, *Children = nullptr;
-    unsigned Count = 0;
-    Failed = false;
-    if (!XQueryTree(D, Parent, &Root, &Up, &Children, &Count) || Failed) return;
-    for (unsigned I = 0; I < Count; ++I) {
-        XWindowAttributes A;
-        Failed = false;
-        if (XGetWindowAttributes(D, Children[I], &A) && !Failed && A.map_state == IsViewable && Match(Children[I]))
-            Found.push_back(Children[I]);
-        FindShown(D, Children[I], Match, Found);
+std::vector<xcb_window_t> FindShown(xcb_connection_t* C, std::vector<xcb_atom_t> Properties, const F& Match) {
+    struct TNode {
+        xcb_window_t Window;
+        bool Taken = false;
+        std::vector<size_t> Children;
+    };
+    std::vector<TNode> Nodes{{xcb_setup_roots_iterator(xcb_get_setup(C)).data->root, false, {}}};
+    std::vector<size_t> Level{0};
+    while (!Level.empty()) {
+        std::vector<xcb_query_tree_cookie_t> Trees;
+        for (size_t N : Level) Trees.push_back(xcb_query_tree(C, Nodes[N].Window));
+        std::vector<size_t> Found;
+        for (size_t I = 0; I < Level.size(); ++I) {
+            xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(C, Trees[I], nullptr);
+            if (!Tree) continue;  // gone meanwhile
+            const xcb_window_t* Children = xcb_query_tree_children(Tree);
+            for (int K = 0; K < xcb_query_tree_children_length(Tree); ++K) {
+                Nodes[Level[I]].Children.push_back(Nodes.size());
+                Found.push_back(Nodes.size());
+                Nodes.push_back({Children[K], false, {}});
+            }
+            std::free(Tree);
+        }
+        std::vector<xcb_get_window_attributes_cookie_t> Attributes;
+        std::vector<xcb_get_property_cookie_t> Values;
+        for (size_t N : Found) {
+            Attributes.push_back(xcb_get_window_attributes(C, Nodes[N].Window));
+            for (xcb_atom_t Property : Properties)
+                Values.push_back(xcb_get_property(C, 0, Nodes[N].Window, Property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+        }
+        Level.clear();
+        for (size_t I = 0; I < Found.size(); ++I) {
+            xcb_get_window_attributes_reply_t* A = xcb_get_window_attributes_reply(C, Attributes[I], nullptr);
+            const bool Shown = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(A);
+            std::vector<xcb_get_property_reply_t*> Replies;
+            for (size_t P = 0; P < Properties.size(); ++P)
+                Replies.push_back(xcb_get_property_reply(C, Values[I * Properties.size() + P], nullptr));
+            if (Shown) {
+                Nodes[Found[I]].Taken = Match(Replies);
+                Level.push_back(Found[I]);
+            }
+            for (xcb_get_property_reply_t* R : Replies) std::free(R);
+        }
     }
-    if (Children) XFree(Children);
+    std::vector<xcb_window_t> Taken;
+    const auto Walk = [&](const auto& Self, size_t N) -> void {
+        for (size_t Child : Nodes[N].Children) {
+            if (Nodes[Child].Taken) Taken.push_back(Nodes[Child].Window);
+            Self(Self, Child);
+        }
+    };
+    Walk(Walk, 0);
+    return Taken;
 }
 
-int PrintWindows(const std::vector<Window>& Found) {
-    for (Window W : Found) std::printf("%lu\n", W);
+xcb_atom_t AtomNamed(xcb_connection_t* C, const char* Name) {
+    xcb_intern_atom_reply_t* Reply =
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, uint16_t(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t Atom = Reply ? Reply->atom : XCB_ATOM_NONE;
+    std::free(Reply);
+    return Atom;
+}
+
+// A text property's bytes; empty when the window has none.
+std::string Text(const xcb_get_property_reply_t* R) {
+    if (!R || R->format != 8) return {};
+    return {static_cast<const char*>(xcb_get_property_value(R)), size_t(xcb_get_property_value_length(R))};
+}
+
+int PrintWindows(const std::vector<xcb_window_t>& Found) {
+    for (xcb_window_t W : Found) std::printf("%u\n", W);
     return Found.empty() ? 1 : 0;
 }
 
-int WindowsNamed(Display* D, const std::string& Name, int Tenths) {
-    const Atom NetName = XInternAtom(D, "_NET_WM_NAME", False);
+int WindowsNamed(xcb_connection_t* C, const std::string& Name, int Tenths) {
     // Named as xdotool reads names: the EWMH name, else the ICCCM one.
-    const auto Named = [&](Window W) {
-        std::string Text = TextProperty(D, W, NetName);
-        if (Text.empty()) Text = TextProperty(D, W, XA_WM_NAME);
-        return Text == Name;
+    const std::vector<xcb_atom_t> Names{AtomNamed(C, "_NET_WM_NAME"), XCB_ATOM_WM_NAME};
+    const auto Named = [&](const std::vector<xcb_get_property_reply_t*>& R) {
+        const std::string Own = Text(R[0]);
+        return (Own.empty() ? Text(R[1]) : Own) == Name;
     };
-    std::vector<Window> Found;
     for (int Try = 0;; ++Try) {
-        FindShown(D, DefaultRootWindow(D), Named, Found);
-        if (!Found.empty() || Try + 1 >= Tenths) break;
+        const std::vector<xcb_window_t> Found = FindShown(C, Names, Named);
+        if (!Found.empty() || Try + 1 >= Tenths) return PrintWindows(Found);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return PrintWindows(Found);
 }
 
-int WindowsOf(Display* D, long Pid) {
-    const Atom NetPid = XInternAtom(D, "_NET_WM_PID", False);
-    std::vector<Window> Found;
-    FindShown(
-        D, DefaultRootWindow(D), [&](Window W) { return CardinalProperty(D, W, NetPid) == Pid; }, Found);
-    return PrintWindows(Found);
+int WindowsOf(xcb_connection_t* C, uint32_t Pid) {
+    const auto Of = [&](const std::vector<xcb_get_property_reply_t*>& R) {
+        return R[0] && R[0]->format == 32 && xcb_get_property_value_length(R[0]) == 4 &&
+               *static_cast<const uint32_t*>(xcb_get_property_value(R[0])) == Pid;
+    };
+    return PrintWindows(FindShown(C, {AtomNamed(C, "_NET_WM_PID")}, Of));
 }
 
 int Geometry(Display* D, Window W) {
@@ -468,6 +494,18 @@ int main(int Argc, char** Argv) {
     // Questions about files need no display.
     if (Mode == "differing" && Argc == 4) return Differing(Argv[2], Argv[3]);
     if (Mode == "rgb" && Argc == 5) return Rgb(Argv[2], std::atoi(Argv[3]), std::atoi(Argv[4]));
+    if ((Mode == "windows" && (Argc == 3 || Argc == 4)) || (Mode == "windows-of" && Argc == 3)) {
+        xcb_connection_t* C = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(C)) {
+            std::fputs("screen_probe: no X display\n", stderr);
+            xcb_disconnect(C);
+            return 1;
+        }
+        const int Result = Mode == "windows-of" ? WindowsOf(C, uint32_t(std::strtoul(Argv[2], nullptr, 10)))
+                                                : WindowsNamed(C, Argv[2], Argc == 4 ? std::atoi(Argv[3]) : 1);
+        xcb_disconnect(C);
+        return Result;
+    }
     Display* D = XOpenDisplay(nullptr);
     if (!D) {
         std::fputs("screen_probe: no X display\n", stderr);
@@ -482,10 +520,6 @@ int main(int Argc, char** Argv) {
         Result = Pixels(D, std::atoi(Argv[2]), std::atoi(Argv[3]), std::atoi(Argv[4]), std::atoi(Argv[5]));
     } else if (Mode == "shot" && (Argc == 3 || Argc == 4 || Argc == 7)) {
         Result = Shot(D, Argv[2], Argc - 3, Argv + 3);
-    } else if (Mode == "windows" && (Argc == 3 || Argc == 4)) {
-        Result = WindowsNamed(D, Argv[2], Argc == 4 ? std::atoi(Argv[3]) : 1);
-    } else if (Mode == "windows-of" && Argc == 3) {
-        Result = WindowsOf(D, std::atol(Argv[2]));
     } else if (Mode == "geometry" && Argc == 3) {
         Result = Geometry(D, Window(std::strtoul(Argv[2], nullptr, 0)));
     } else {
