@@ -12,8 +12,7 @@ prepare_test() {
     mkdir -p "$1"
 }
 # A session is made of parts that start on their own and may not be ready, or may fail at
-# once, on a loaded machine (openbox has been seen to exit with "Failed to open the display"
-# right after Xvfb named its display). Each part is waited for until it answers, started
+# once, on a loaded machine. Each part is waited for until it answers, started
 # again a few times, and otherwise the session fails naming the part and showing its output:
 # a test must never go on without its window manager, to fail later for a hidden reason.
 xsession_attempts=${XSESSION_ATTEMPTS:-4}
@@ -35,7 +34,11 @@ start_xvfb() {
     fifo="$xsession_logs/displayfd"
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$fifo" >"$xsession_logs/xvfb.log" 2>&1 &
+    # -noreset: an X server resets itself when its last client leaves, and a client that
+    # connects meanwhile is turned away. The check below is such a last client, and openbox
+    # came right after it: it failed to open the display in 5 of 100 starts under load,
+    # and in none of 140 with the option.
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset 3>"$fifo" >"$xsession_logs/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if ! read -r -t "$((xsession_patience / 10))" num <"$fifo"; then
         xsession_why="Xvfb named no display"
