@@ -4,14 +4,14 @@
 # in a window of the program, and keys (Tab, Enter, Esc, arrows, menu keys). Every run of
 # a program must end without a sanitizer report and without a crash. A program that ends
 # by itself with status 0 (a random Exit) is started again.
-#   random_input.sh SETTINGS DEMO DRIVER_FOLDER LOG_DIR [SECONDS [SEED [PROGRAMS]]]
-# SECONDS per program (default 50, or KESTREL_RANDOM_SECONDS) and SEED (default 1, or
+#   random_input.sh SETTINGS DEMO DRIVER_FOLDER LOG_DIR [ACTIONS [SEED [PROGRAMS]]]
+# ACTIONS per program (default 200, or KESTREL_RANDOM_ACTIONS) and SEED (default 1, or
 # KESTREL_RANDOM_SEED) make a longer or another run by hand; the same seed gives the same
-# actions. The actions taken are written to LOG_DIR. PROGRAMS, "settings demo" by default,
-# names the programs to try, in turn.
+# actions. The actions taken are written to LOG_DIR.
+# PROGRAMS, "settings demo" by default, names the programs to try, in turn.
 set -uo pipefail
 settings=$1 demo=$2 driver=$3 logs=$4
-seconds=${5:-${KESTREL_RANDOM_SECONDS:-50}}
+actions_wanted=${5:-${KESTREL_RANDOM_ACTIONS:-200}}
 seed=${6:-${KESTREL_RANDOM_SEED:-1}}
 programs=${7:-settings demo}
 . "$(dirname "$0")/xsession.sh"
@@ -52,12 +52,10 @@ ended() {
 # One random action in a random window of the program.
 act() {
     local windows w x y wx wy ww wh r
-    mapfile -t windows < <(program_windows)
+    mapfile -t windows < <(screen_probe windows-of "$app" 2>/dev/null)
     [ ${#windows[@]} -gt 0 ] || return 0
     w=${windows[RANDOM % ${#windows[@]}]}
-    read -r wx wy ww wh < <(xwininfo -id "$w" 2>/dev/null | awk -F: '
-        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
-        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }')
+    read -r wx wy ww wh < <(screen_probe geometry "$w" 2>/dev/null)
     [ "${ww:-0}" -gt 0 ] && [ "${wh:-0}" -gt 0 ] || return 0
     x=$((wx + RANDOM % ww)) y=$((wy + RANDOM % wh))
     r=$((RANDOM % 100))
@@ -80,13 +78,13 @@ act() {
     fi
 }
 
-# Random actions for the given seconds, starting the program again whenever it ends well.
+# The given number of random actions, starting the program again whenever it ends well.
 run_program() {
-    local name=$1 end=$((SECONDS + seconds)) count=0
+    local name=$1 count=0
     actions="$logs/$name.actions"
     : >"$actions"
     start_program "$name"
-    while [ $SECONDS -lt $end ]; do
+    while [ $count -lt "$actions_wanted" ]; do
         if ! kill -0 "$app" 2>/dev/null; then
             echo "ended by itself; started again" >>"$actions"
             ended
