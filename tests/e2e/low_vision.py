@@ -9,6 +9,11 @@
       Columns of the rectangle that hold ink (pixels at a contrast of 2:1 or more with the
       surface): prints the first and the last, counted from the rectangle's left edge, and
       the rectangle's width; "none" when there is no ink.
+  low_vision.py serve
+      Answers such questions one a line from standard input, their words apart by tabs,
+      one line of answer each (an answer that is no number says what went wrong): one
+      start of Python and numpy for all the questions of a test, which took longer than
+      the questions themselves.
 """
 import sys
 
@@ -40,22 +45,38 @@ def ratios(px):
     return (hi + 0.05) / (lo + 0.05), back
 
 
-def main():
-    what, path = sys.argv[1], sys.argv[2]
-    x, y, w, h = (int(v) for v in sys.argv[3:7])
+def answer(args):
+    """The answer to one question (a list of words) and the exit status it calls for."""
+    if len(args) != 6 or args[0] not in ("contrast", "ink"):
+        return "usage: contrast|ink SHOT X Y W H", 2
+    what, path = args[0], args[1]
+    x, y, w, h = (int(v) for v in args[2:6])
     px = region(path, x, y, w, h)
     if px.size == 0:
-        print("empty")
-        return 1
+        return "empty", 1
     r, back = ratios(px)
     if what == "contrast":
-        print(f"{r.max():.2f} {back:.4f}")
-    elif what == "ink":
-        cols = np.nonzero((r >= 2.0).any(axis=0))[0]
-        print("none" if cols.size == 0 else f"{cols[0]} {cols[-1]} {px.shape[1]}")
-    else:
-        return 2
+        return f"{r.max():.2f} {back:.4f}", 0
+    cols = np.nonzero((r >= 2.0).any(axis=0))[0]
+    return ("none" if cols.size == 0 else f"{cols[0]} {cols[-1]} {px.shape[1]}"), 0
+
+
+def serve():
+    for line in sys.stdin:
+        try:
+            text, _ = answer(line.rstrip("\n").split("\t"))
+        except Exception as e:  # a broken screenshot is an answer, not the end of the test
+            text = f"error: {e}"
+        print(text, flush=True)
     return 0
+
+
+def main():
+    if sys.argv[1:] == ["serve"]:
+        return serve()
+    text, status = answer(sys.argv[1:])
+    print(text)
+    return status
 
 
 if __name__ == "__main__":

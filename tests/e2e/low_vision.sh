@@ -26,7 +26,21 @@ main_name="Setup Demonstration" help_name="Instructions for Settings Utility" ra
 calib_name="A/D Calibration" tech_name="Technical Support" cards_name="Kestrel-16A Cards installed"
 no_card_name="No card found"
 want() { [ -z "$parts" ] || [[ " $parts " == *" $1 "* ]] || [[ $1 == large_* && " $parts " == *" large "* ]]; }
-pixels() { /usr/bin/python3 "$here/low_vision.py" "$@"; }
+# Questions about a screenshot's pixels (low_vision.py), answered by one Python for the
+# whole test: its start took longer than the questions. It is not a job of this shell, so
+# that waiting for the session's parts at the end does not wait for it: it ends when this
+# shell ends and its questions with it.
+pipes=$(mktemp -d)
+mkfifo "$pipes/questions" "$pipes/answers"
+(/usr/bin/python3 "$here/low_vision.py" serve <"$pipes/questions" >"$pipes/answers" &)
+exec {questions}>"$pipes/questions" {answers}<"$pipes/answers"
+rm -rf "$pipes"
+pixels() {
+    local IFS=$'\t' reply
+    echo "$*" >&"$questions"
+    IFS= read -r reply <&"$answers" || fail "low_vision.py no longer answers"
+    echo "$reply"
+}
 # A length in logical pixels on the screen: LENGTH (uses $ratio).
 dev() { awk -v l="$1" -v r="$ratio" 'BEGIN { printf "%d\n", l * r }'; }
 
