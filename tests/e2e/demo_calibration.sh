@@ -94,7 +94,8 @@ snap_list() { shot "$1" $((cx + 10)) $((cy + 10)) 240 144; }
 snap_button_end() { shot "$1" $((cx + 8)) $((cy + 164)) 12 25; }
 # The button is at rest, neither lit by the pointer nor pressed: its end looks as it did
 # before the pointer first came. A busy program may take longer than a settled screen's
-# tenth of a second to see that the pointer has left.
+# tenth of a second to see that the pointer has left, and while a run goes on the popup
+# never settles (its readings change ten times a second).
 button_at_rest() {
     snap_button_end "$shots/button_end_now.png" &&
         [ "$(differing "$shots/button_end_now.png" "$shots/button_end_rest.png")" = 0 ]
@@ -178,13 +179,13 @@ button_faces() {
     wait_until 50 'snap_button "$shots/button_stop.png" && differs "$shots/button_start_fresh.png" "$shots/button_stop.png"' ||
         fail "the button does not change when Start is pressed"
     wait_until 50 button_at_rest || fail "the button still looks lit or pressed with the pointer away"
-    settled "$calib" && snap_button "$shots/button_stop.png"
+    snap_button "$shots/button_stop.png" || fail "no screenshot of the button"
     xdotool mousemove "$button_x" "$button_y" click 1
     park_pointer
     wait_until 50 'snap_button "$shots/button_start.png" && differs "$shots/button_stop.png" "$shots/button_start.png"' ||
         fail "the button does not change when Stop is pressed"
     wait_until 50 button_at_rest || fail "the button still looks lit or pressed with the pointer away"
-    settled "$calib" && snap_button "$shots/button_start.png"
+    snap_button "$shots/button_start.png" || fail "no screenshot of the button"
 }
 
 # ---- Two healthy cards: every way of closing ends the run ----
