@@ -40,7 +40,7 @@ focus_shown() {
     for _ in $(seq 1 12); do
         text_box_corner "$shots/text_box_now.png" &&
             differs "$shots/text_box_unfocused.png" "$shots/text_box_now.png" && return 0
-        sleep 0.1
+        pause_tenth
     done
     return 1
 }

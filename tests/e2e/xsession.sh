@@ -50,7 +50,7 @@ start_xvfb() {
     for _ in $(seq 1 "$xsession_patience"); do
         x_answers && return 0
         kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
+        pause_tenth
     done
     xsession_why="Xvfb on $DISPLAY takes no connections"
     kill -0 "$XVFB_PID" 2>/dev/null || xsession_why="Xvfb on $DISPLAY exited"
@@ -72,7 +72,7 @@ start_wm() {
         fi
         # Still running once it is ready: it did not give up on the way.
         wm_ready && kill -0 "$WM_PID" 2>/dev/null && return 0
-        sleep 0.1
+        pause_tenth
     done
     xsession_why="the window manager openbox did not list _NET_ACTIVE_WINDOW in the root window's _NET_SUPPORTED on $DISPLAY"
     return 1
@@ -141,13 +141,19 @@ fail() {
     exit 1
 }
 
+# A tenth of a second's pause between two tries of a poll, without a process of its own
+# (the polls pause about a thousand times a run): a read from a pipe that nothing will
+# ever write to, which gives up after the time.
+exec {pause_pipe}<> <(:)
+pause_tenth() { read -rt 0.1 -u "$pause_pipe" _ || true; }
+
 # Polls a command (a string for eval) until it succeeds; tenths of a second.
 wait_until() {
     local tries=$1 try
     shift
     for ((try = 0; try < tries; try++)); do
         eval "$@" && return 0
-        sleep 0.1
+        pause_tenth
     done
     return 1
 }
@@ -226,7 +232,7 @@ holds_for() {
     shift
     for ((tenth = 0; tenth < tenths; tenth++)); do
         eval "$@" || return 1
-        sleep 0.1
+        pause_tenth
     done
     eval "$@"
 }
