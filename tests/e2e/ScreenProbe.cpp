@@ -13,9 +13,10 @@
 //                                   a pixel, row by row), so that the same filters read it.
 //   screen_probe shot FILE [WINDOW | X Y W H]
 //                                   saves the screen, a window or a rectangle of the screen
-//                                   as a PNG file: what is shown there, overlapping windows
-//                                   included, as `import` does. What lies off the screen is
-//                                   black.
+//                                   as a PNG file, as `import` does: a rectangle as the
+//                                   screen shows it, a window as it holds it itself (a
+//                                   window above it does not show). What lies off the
+//                                   screen is black.
 //   screen_probe differing FILE FILE
 //                                   prints how many pixels of two PNG files differ; nothing,
 //                                   and exit status 1, when they cannot be read or differ in
@@ -33,8 +34,8 @@
 //                                   corner on the screen and its size, as xwininfo's
 //                                   "Absolute upper-left X", "... Y", "Width" and "Height".
 //
-// A window that is not shown, or is gone, shows nothing: it is not settled yet, and it has
-// no geometry.
+// A window that is not shown, or is gone, shows nothing: it is not settled yet, and has no
+// screenshot. A window that is gone has no geometry either.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
