@@ -80,6 +80,11 @@ start_wm() {
 
 start_x_session() {
     local width=${1:-1280} height=${2:-1024} attempt
+    # Every wait on a window asks the probe, and would otherwise time out without a word.
+    if [ ! -x "${KESTREL_SCREEN_PROBE:-}" ]; then
+        echo "FAIL: KESTREL_SCREEN_PROBE (\"${KESTREL_SCREEN_PROBE:-}\") does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)" >&2
+        return 1
+    fi
     trap stop_x_session EXIT
     xsession_why=
     for attempt in $(seq 1 "$xsession_attempts"); do

@@ -11,7 +11,7 @@
 # demonstration, started through its launcher from a symbolic link found in the command
 # path and with a misleading LD_LIBRARY_PATH, loads the private stand-in and lists two
 # simulated cards.
-#   check.sh PACKAGE_FOLDER SCREENSHOT_DIR
+#   KESTREL_SCREEN_PROBE=build/test/tests/e2e/screen_probe check.sh PACKAGE_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 mkdir -p "$2"
 packages=$(cd "$1" && pwd) shots=$(cd "$2" && pwd)
