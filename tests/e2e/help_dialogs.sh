@@ -27,15 +27,18 @@ main=$(wait_for_window Setup 600) || fail "no window named \"Setup\" appeared"
 help=$(wait_for_window "$help_name" 300) || fail "the help dialog did not open by itself"
 shot "$shots/help_dialog.png"
 
+# The dialog opens over the photograph. Once it hides, the main window finds the pointer
+# wherever Start stood, and a highlight there opens its popup, which takes the keyboard: as
+# late as the loaded program gets to it, so no wait could rule it out. So the dialog is
+# first moved into the empty top left of the window, and Start clicked there.
+xdotool windowmove "$help" 40 100
+wait_until 50 '[ "$(geometry "$help" "Absolute upper-left X")" -lt 300 ] && [ "$(geometry "$help" "Absolute upper-left Y")" -lt 300 ]' ||
+    fail "the help dialog cannot be moved"
 # The Start button stands centred at the bottom of the dialog, 8 pixels above its edge.
 x=$(geometry "$help" "Absolute upper-left X") y=$(geometry "$help" "Absolute upper-left Y")
 w=$(geometry "$help" "Width") h=$(geometry "$help" "Height")
 xdotool mousemove $((x + w / 2)) $((y + h - 8 - 12)) click 1
 wait_until 50 '! visible "$help_name"' || fail "Start leaves the help dialog open (screenshot: $shots/help_dialog.png)"
-# The photograph lies under the dialog: move the pointer off it, so that no highlight opens
-# its popup and takes the keyboard.
-xdotool mousemove 5 $(($(xwininfo -root | awk -F: '/Height/ { print $2 }') - 5))
-wait_until 50 '[ -z "$(xdotool search --onlyvisible --name "Connector\$" 2>/dev/null)" ]' || fail "a highlight's popup stays open"
 
 help_menu o
 wait_for_window "$help_name" 100 >/dev/null || fail "Help, How to use this program does not show the help dialog"
