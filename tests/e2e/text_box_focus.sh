@@ -36,13 +36,7 @@ text_box_corner() { shot "$1" $((px + 7)) $((py + ph - 51 - 120 + 1)) 40 24; }
 text_box_corner "$shots/text_box_unfocused.png" || fail "no screenshot"
 # A caret blinks: the corner is watched for longer than one blink.
 focus_shown() {
-    local _
-    for _ in $(seq 1 12); do
-        text_box_corner "$shots/text_box_now.png" &&
-            differs "$shots/text_box_unfocused.png" "$shots/text_box_now.png" && return 0
-        pause_tenth
-    done
-    return 1
+    wait_until 12 'text_box_corner "$shots/text_box_now.png" && differs "$shots/text_box_unfocused.png" "$shots/text_box_now.png"'
 }
 
 tabs=0

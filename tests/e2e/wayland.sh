@@ -57,7 +57,7 @@ start_weston() {  # SOCKET LOG OPTION...
         for _ in $(seq 1 "$xsession_patience"); do
             weston_answers "$socket" && return 0
             kill -0 "$weston_pid" 2>/dev/null || break
-            sleep 0.1
+            pause_tenth
         done
         echo "weston, start $attempt: $(kill -0 "$weston_pid" 2>/dev/null && echo "takes no connections" ||
             echo "exited") on $socket; its log:" >&2
@@ -144,7 +144,7 @@ shown=
 for _ in $(seq 1 50); do
     shown=$(shown_at "$(geometry "$frame" Width)" "$(geometry "$frame" Height)")
     [ -n "$shown" ] && near "${shown% *}" "$asked_x" && near "${shown#* }" "$asked_y" && break
-    sleep 0.1
+    pause_tenth
 done
 [ -n "$shown" ] || fail "weston's scene graph shows no surface of the popup's frame size ($(geometry "$frame" Width)x$(geometry "$frame" Height))"
 near "${shown% *}" "$asked_x" && near "${shown#* }" "$asked_y" ||

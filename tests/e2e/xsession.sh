@@ -80,11 +80,9 @@ start_wm() {
 
 start_x_session() {
     local width=${1:-1280} height=${2:-1024} attempt
-    # Every wait on a window asks the probe, and would otherwise time out without a word.
-    if [ ! -x "${KESTREL_SCREEN_PROBE:-}" ]; then
-        echo "FAIL: KESTREL_SCREEN_PROBE (\"${KESTREL_SCREEN_PROBE:-}\") does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)" >&2
-        return 1
-    fi
+    # Every wait on a window asks the probe, whose complaint the waits do not show: without
+    # one, each would time out without a word.
+    probe_missing && return 1
     trap stop_x_session EXIT
     xsession_why=
     for attempt in $(seq 1 "$xsession_attempts"); do
@@ -246,9 +244,13 @@ holds_for() {
 # ImageMagick and xdotool for the questions a test asks many times a second. The tests'
 # CMake file gives its path.
 screen_probe() {
-    [ -x "${KESTREL_SCREEN_PROBE:-}" ] ||
-        fail "KESTREL_SCREEN_PROBE does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)"
+    probe_missing && fail "no screen probe"
     "$KESTREL_SCREEN_PROBE" "$@"
+}
+# Says so when KESTREL_SCREEN_PROBE names no probe.
+probe_missing() {
+    [ -x "${KESTREL_SCREEN_PROBE:-}" ] && return 1
+    echo "KESTREL_SCREEN_PROBE (\"${KESTREL_SCREEN_PROBE:-}\") does not name the build's screen_probe (tests/e2e/ScreenProbe.cpp)" >&2
 }
 
 # Waits until a window (the whole screen by default) shows the same picture twice in a

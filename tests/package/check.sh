@@ -169,7 +169,7 @@ echo "$out"
 # driver, has run.
 wait_for_window "Instructions for Settings Utility" 300 >/dev/null || fail "the help dialog did not open by itself"
 grep -q HWLINK "/proc/$app/maps" && fail "the settings program loaded a driver library"
-import -window root "$shots/settings.png"
+shot "$shots/settings.png"
 kill "$app"
 wait "$app" 2>/dev/null
 app=
@@ -192,7 +192,7 @@ loaded=$(awk '$6 ~ /HWLINK\.dll$/ { print $6 }' "/proc/$app/maps" | sort -u)
     fail "the demonstration loaded \"$loaded\", not the unpacked stand-in"
 # Without the driver the list holds the one line "No Card Found"; two cards take more.
 read -r x y < <(origin "$cards")
-wait_until 50 'import -window root "$shots/demo_cards.png" && [ "$(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85)" -ge 2 ]' ||
+wait_until 50 'shot "$shots/demo_cards.png" && [ "$(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85)" -ge 2 ]' ||
     fail "the card list shows $(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85) lines of text, not two cards"
 kill "$app"
 wait "$app" 2>/dev/null
