@@ -25,13 +25,6 @@ using TPCIEvent = std::function<String(TObject* Sender, int32_t CardIndex)>;
 // The reading of one calibration channel; a handler clears ItsAllBad for a working channel.
 using TCalibEvent = std::function<String(TObject* Sender, uint8_t Channel, bool& ItsAllBad)>;
 
-// What the supporter knows of one variable of a readout set: the control it held when last
-// read, watched. The address is only compared, never followed, once that control died.
-struct TCalibSeen {
-    const void* Held = nullptr;
-    TComponentWatch Live;
-};
-
 // One registered calibration readout set. The references name the application's variables,
 // not the controls: every use reads the variable again, so a control the application
 // later puts there is the one used.
@@ -41,10 +34,9 @@ struct TCalib {
     TLabel** ErrorLabel;
     uint8_t ID;
     // A set goes out of service when a use finds a variable that still names a control that
-    // died since the last use: nothing of it is read or used any more (the variables may
-    // have died with it), until Log registers the ID anew.
+    // died: nothing of it is read or used any more (the variables may have died with it),
+    // until Log registers the ID anew.
     bool InService = true;
-    TCalibSeen SeenReadout, SeenButton, SeenLabel;
 };
 
 class TSetupSupporter : public TComponent {
@@ -122,12 +114,12 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
-    // The control that Variable of set C holds now, watched from now on; an empty variable
-    // is the application's error, reported as one. None when the variable still names the
-    // control it held at the last use and that control has died: the set goes out of
-    // service, and the operation reports it once it has served the other sets.
+    // The control that Variable of set C holds now; an empty variable is the application's
+    // error, reported as one. None when the variable names no live control of its class (it
+    // still names one that died): the set goes out of service, and the operation reports it
+    // once it has served the other sets.
     template <class T>
-    T* Use(TCalib& C, T** Variable, TCalibSeen& Seen, const char* What);
+    T* Use(TCalib& C, T** Variable, const char* What);
     // Raises the report of the sets that went out of service since the last one, if any.
     void ReportOutOfService();
     void UpdateTimer();

@@ -20,22 +20,25 @@ void RefuseEmpty(const void* Held, uint8_t ID, const char* What) {
                                 " is missing");
 }
 
+// Whether Held names a live control of class T. Asked of the toolkit, which never follows a
+// pointer to find out: the variable may still name a control that died, and a new control may
+// have been built where it stood, which is then the one the variable names.
+template <class T>
+T* LiveControl(T* Held) {
+    TComponent* Live = TComponent::LiveAt(Held);
+    T* Control = dynamic_cast<T*>(Live);
+    return Control == Held ? Control : nullptr;
+}
+
 }  // namespace
 
 template <class T>
-T* TSetupSupporter::Use(TCalib& C, T** Variable, TCalibSeen& Seen, const char* What) {
+T* TSetupSupporter::Use(TCalib& C, T** Variable, const char* What) {
     T* Held = *Variable;
     RefuseEmpty(Held, C.ID, What);
-    if (Held != Seen.Held) {
-        Seen.Held = Held;
-        Seen.Live.Reset(Held);
-        if (Seen.Live.Alive()) return Held;
-    } else if (Seen.Live.Alive()) {
-        return Held;
-    }
-    // The variable still names a control that died: nothing of the set is used any more.
+    if (T* Control = LiveControl(Held)) return Control;
+    // Nothing of the set is used any more: its other variables may have died with it.
     C.InService = false;
-    for (TCalibSeen* S : {&C.SeenReadout, &C.SeenButton, &C.SeenLabel}) *S = TCalibSeen();
     if (!FOutOfService.empty()) FOutOfService += "\n";
     FOutOfService += "The " + String(What) + " of calibration readout " + std::to_string(C.ID) +
                      " was freed while its variable still named it; the readout is out of service until it is "
@@ -56,10 +59,8 @@ void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton
         // A set whose control died while its variable still names it takes this call's
         // references, as one already out of service does; logging it anew is the mend, so
         // nothing is reported.
-        for (auto [Seen, Held] : {std::pair<TCalibSeen*, const void*>{&It->SeenReadout, *It->Readout},
-                                  {&It->SeenButton, *It->ADButton},
-                                  {&It->SeenLabel, *It->ErrorLabel}})
-            if (Held && Held == Seen->Held && !Seen->Live.Alive()) It->InService = false;
+        const auto Dead = [](auto* Held) { return Held && !LiveControl(Held); };
+        if (Dead(*It->Readout) || Dead(*It->ADButton) || Dead(*It->ErrorLabel)) It->InService = false;
     }
     if (It == Calib.end() || !It->InService) {
         // Checked before it is kept: a refused set leaves no reference to the caller's
@@ -68,14 +69,14 @@ void TSetupSupporter::Log(uint8_t ID, TListBox*& ReadoutList, TButton*& ADButton
         RefuseEmpty(ReadoutList, ID, "list box");
         if (FChangeButtons) RefuseEmpty(ADButton, ID, "A/D button");
         RefuseEmpty(ErrorLabel, ID, "error label");
-        TCalib Fresh{&ReadoutList, &ADButton, &ErrorLabel, ID, true, {}, {}, {}};
+        TCalib Fresh{&ReadoutList, &ADButton, &ErrorLabel, ID, true};
         if (It == Calib.end()) It = Calib.insert(Calib.end(), std::move(Fresh));
         else *It = std::move(Fresh);
     }
     TCalib& C = *It;
-    TListBox* List = Use(C, C.Readout, C.SeenReadout, "list box");
-    TButton* Button = FChangeButtons && List ? Use(C, C.ADButton, C.SeenButton, "A/D button") : nullptr;
-    TLabel* Label = C.InService ? Use(C, C.ErrorLabel, C.SeenLabel, "error label") : nullptr;
+    TListBox* List = Use(C, C.Readout, "list box");
+    TButton* Button = FChangeButtons && List ? Use(C, C.ADButton, "A/D button") : nullptr;
+    TLabel* Label = C.InService ? Use(C, C.ErrorLabel, "error label") : nullptr;
     if (!Label) return ReportOutOfService();
     TStringList Lines;
     for (int Channel = 0; Channel < FChannels; ++Channel) Lines.Add("");
@@ -93,7 +94,7 @@ void TSetupSupporter::SetButtons(const TNotifyEvent& Handler, const String& Capt
     std::vector<TButton*> Buttons;
     for (TCalib& C : Calib)
         if (C.InService)
-            if (TButton* Button = Use(C, C.ADButton, C.SeenButton, "A/D button")) Buttons.push_back(Button);
+            if (TButton* Button = Use(C, C.ADButton, "A/D button")) Buttons.push_back(Button);
     // Nothing here runs a handler: a caption and a click event change no layout.
     for (TButton* Button : Buttons) {
         Button->OnClick = Handler;
@@ -124,14 +125,14 @@ void TSetupSupporter::ShowError() {
     TComponentWatch Self(this);
     for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
         if (Calib[I].InService)
-            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")) Label->Show();
+            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, "error label")) Label->Show();
     if (Self.Alive()) ReportOutOfService();
 }
 
 void TSetupSupporter::WriteChannel(uint8_t Channel, const String& Value) {
     for (TCalib& C : Calib)
         if (C.InService)
-            if (TListBox* List = Use(C, C.Readout, C.SeenReadout, "list box"))
+            if (TListBox* List = Use(C, C.Readout, "list box"))
                 List->SetItem(Channel, "Channel " + std::to_string(Channel) + "\t" + Value);
     ReportOutOfService();
 }
@@ -152,7 +153,7 @@ void TSetupSupporter::CalibrationPass() {
     }
     for (size_t I = 0; Self.Alive() && I < Calib.size(); ++I)
         if (Calib[I].InService)
-            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, Calib[I].SeenLabel, "error label")) Label->Hide();
+            if (TLabel* Label = Use(Calib[I], Calib[I].ErrorLabel, "error label")) Label->Hide();
     if (!Self.Alive()) return;
     ReportOutOfService();
     bool ItsAllBad = true;

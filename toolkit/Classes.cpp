@@ -1,6 +1,7 @@
 #include "toolkit/Classes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <QList>
 #include <QString>
@@ -28,7 +29,23 @@ bool IsValidIdent(const String& S) {
     return true;
 }
 
+namespace {
+
+// Every component that exists, by address. Components live on the GUI thread only. Never
+// freed: a component may outlive every static (one owned by a static's destructor).
+std::unordered_set<const void*>& LiveComponents() {
+    static auto* Live = [] {
+        auto* Set = new std::unordered_set<const void*>;
+        Set->reserve(512);
+        return Set;
+    }();
+    return *Live;
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
+    LiveComponents().insert(this);
     if (AOwner) AOwner->InsertComponent(this);
 }
 
@@ -36,6 +53,15 @@ TComponent::~TComponent() {
     SetDestroying();
     DestroyComponents();
     if (FOwner) FOwner->RemoveComponent(this);
+    LiveComponents().erase(this);
+}
+
+TComponent* TComponent::LiveAt(const void* Address) {
+    const auto& Live = LiveComponents();
+    const auto It = Live.find(Address);
+    if (It == Live.end()) return nullptr;
+    auto* Found = static_cast<TComponent*>(const_cast<void*>(*It));
+    return Found->IsDestroying() ? nullptr : Found;
 }
 
 void TComponentWatch::Link(TComponent* Target) noexcept {
@@ -56,35 +82,9 @@ void TComponentWatch::Unlink() noexcept {
     FPrev = FNext = nullptr;
 }
 
-// Tells AComponent of the death of the target it asked to hear of, through Notification.
-class TComponent::TNotifyLink : public TComponentWatch {
-public:
-    TNotifyLink(TComponent* Target, TComponent* Watcher) : TComponentWatch(Target), FWatcher(Watcher) {}
-
-protected:
-    void TargetDied(TComponent* Dead) override {
-        // The link has done its work: the watcher drops it before it hears, so that its
-        // Notification finds itself no longer linked, whatever it does then.
-        TComponent* Watcher = FWatcher;
-        auto& Links = Watcher->FNotifyLinks;
-        for (auto It = Links.begin(); It != Links.end(); ++It)
-            if (It->get() == this) {
-                std::unique_ptr<TNotifyLink> Self = std::move(*It);
-                Links.erase(It);
-                break;
-            }
-        Watcher->Notification(Dead, opRemove);
-    }
-
-private:
-    TComponent* FWatcher;
-};
-
 void TComponent::SetDestroying() {
     if (FComponentState & csDestroying) return;
     FComponentState |= csDestroying;
-    // Whom this component asked to hear of need not tell it any more.
-    FNotifyLinks.clear();
     ClearWatches();
 }
 
@@ -96,24 +96,6 @@ void TComponent::ClearWatches() {
         W->TargetDied(this);
     }
 }
-
-void TComponent::FreeNotification(TComponent* AComponent) {
-    if (!AComponent || AComponent == this) return;
-    // A component that is already going tells no one any more, nor is told.
-    if (IsDestroying() || AComponent->IsDestroying()) return;
-    for (const auto& L : AComponent->FNotifyLinks)
-        if (L->Target() == this) return;
-    AComponent->FNotifyLinks.push_back(std::make_unique<TNotifyLink>(this, AComponent));
-}
-
-void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-    if (!AComponent) return;
-    auto& Links = AComponent->FNotifyLinks;
-    Links.erase(std::remove_if(Links.begin(), Links.end(), [this](const auto& L) { return L->Target() == this; }),
-                Links.end());
-}
-
-void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::SetName(const String& Value) {
     if (Value == FName) return;

@@ -117,14 +117,12 @@ private:
 
 enum TComponentStateFlag : unsigned { csLoading = 1, csDesigning = 2, csDestroying = 4 };
 using TComponentState = unsigned;
-enum TOperation { opInsert, opRemove };
 
 // A component lives in its owner's tree: the owner deletes what it owns, and a component
 // that dies first leaves its owner's list, so either order of deletion is safe.
 //
 // A reference that does not own its target watches it (TComponentWatch, TComponentRef), so
-// no pointer outlives its target. The classic free notification is kept for classes that
-// want a Notification call instead; it is a watch too.
+// no pointer outlives its target.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -172,22 +170,15 @@ public:
     // default the notify events of FindMethod.
     virtual std::any FindEventHandler(const String& MethodName);
 
-    // Asks that AComponent be told, through its Notification with opRemove, when this
-    // component is destroyed: once, however often it asked, and while this component is
-    // still whole (at the start of the most derived destructor that marks it destroying).
-    // Either side may die first; the other forgets it.
-    void FreeNotification(TComponent* AComponent);
-    void RemoveFreeNotification(TComponent* AComponent);
-    // The notification a component receives from FreeNotification: toolkit use.
-    class TNotifyLink;
+    // The component that lives at Address now, or none: one that is being destroyed does not
+    // count. Address is looked up, never followed, so a pointer whose component died may be
+    // asked about; a new component built where a dead one stood is that new component.
+    static TComponent* LiveAt(const void* Address);
 
 protected:
-    // AComponent is going (opRemove) or has come (opInsert). A class that holds a
-    // reference clears it here, compares pointers only and passes the call on to its base.
-    virtual void Notification(TComponent* AComponent, TOperation Operation);
-    // Marks the component as being destroyed and tells whoever asked for free
-    // notification. The destructor of every class that others may hold a reference to
-    // calls it first, so the notification comes while the whole object still exists.
+    // Marks the component as being destroyed and tells its watches. The destructor of every
+    // class that others may hold a reference to calls it first, so they learn of it while
+    // the whole object still exists.
     void SetDestroying();
 
 private:
@@ -201,8 +192,6 @@ private:
     int FTag = 0;
     // The watches of this component, most recent first.
     TComponentWatch* FWatches = nullptr;
-    // The links of FreeNotification that tell this component of others' deaths; it owns them.
-    std::vector<std::unique_ptr<TNotifyLink>> FNotifyLinks;
 };
 
 // Sets Flag, a member of Owner, for the length of a scope that calls out, and puts back what

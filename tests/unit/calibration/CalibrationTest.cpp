@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "setupctrls/SetupSupporter.h"
@@ -445,6 +447,65 @@ TEST_F(Calibration, AControlReplacedBeforeItDiesLeavesTheSetInService) {
     EXPECT_EQ(ADButton->Caption(), "Start");
     EXPECT_TRUE(Boxes.Boxes.empty()) << "nothing went wrong";
 }
+
+// The shipped build's allocator gives a freed control's storage to the next control that
+// asks, so a page that frees its controls and makes new ones often gets the same addresses
+// back. Building each new control in its predecessor's storage makes that happen on every
+// build: the variables then name the new controls, which the register must use.
+template <class T>
+T* RebuiltInPlace(T* Control, TForm& Form) {
+    std::destroy_at(Control);
+    T* Rebuilt = ::new (static_cast<void*>(Control)) T(&Form);
+    Rebuilt->SetParent(&Form);
+    return Rebuilt;
+}
+
+class NewControlAtAFreedAddress : public Calibration, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewControlAtAFreedAddress, IsTheControlTheVariableNames) {
+    const bool ChangeButtons = GetParam();
+    Sup->SetChangeButtons(ChangeButtons);
+    Register();
+    Sup->StartCalib(nullptr);
+    Tick();
+    Sup->ShowError();
+    Sup->StopCalib(nullptr);
+    TMessageBoxRecorder Boxes;
+    // As a click runs them: an error goes to the application's error box.
+    const auto Run = [](const std::function<void()>& Step) {
+        try {
+            Step();
+        } catch (const std::exception& E) {
+            Application->HandleException(E);
+        }
+    };
+
+    Readout = RebuiltInPlace(Readout, Form);
+    TStringList Lines;
+    for (int I = 0; I < 8; ++I) Lines.Add("");
+    Readout->SetItems(Lines);
+    ADButton = RebuiltInPlace(ADButton, Form);
+    ADButton->SetCaption("A/D");
+    ErrorLabel = RebuiltInPlace(ErrorLabel, Form);
+    ErrorLabel->Hide();
+
+    Run([&] { Sup->StartCalib(nullptr); });
+    EXPECT_EQ(ADButton->Caption(), ChangeButtons ? "Stop" : "A/D");
+    EXPECT_TRUE(TimerRuns());
+    Tick();
+    EXPECT_EQ(Readout->Items(5), "Channel 5\treading 5") << "a pass writes the new list";
+    Run([&] { Sup->ShowError(); });
+    EXPECT_TRUE(ErrorLabel->Visible()) << "ShowError shows the new label";
+    Tick();
+    EXPECT_FALSE(ErrorLabel->Visible()) << "and the next pass hides it";
+    Run([&] { Sup->StopCalib(nullptr); });
+    EXPECT_EQ(ADButton->Caption(), ChangeButtons ? "Start" : "A/D");
+    EXPECT_FALSE(TimerRuns());
+    for (const auto& Box : Boxes.Boxes) ADD_FAILURE() << "a box: " << Box.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibration, NewControlAtAFreedAddress, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "ChangeButtons" : "ButtonsLeftAlone"; });
 
 TEST_F(Calibration, WithoutChangeButtonsAnEmptyButtonVariableIsNoError) {
     Sup->SetChangeButtons(false);

@@ -166,86 +166,24 @@ TEST(Lifetime, ComponentLeavesItsOwnersList) {
     EXPECT_EQ(Second->Owner(), &Owner);
 }
 
-// A component that holds references to others it does not own, and clears each when told.
-class TWatcher : public TComponent {
-public:
-    TWatcher(const char* AName, TNames& ADeaths) : TComponent(nullptr), FDeaths(ADeaths) { SetName(AName); }
-    ~TWatcher() override {
-        SetDestroying();
-        FDeaths.insert(Name());
-    }
-    void Watch(TComponent* Target) {
-        Targets.push_back(Target);
-        Target->FreeNotification(this);
-    }
-    // Names of the components it was told of, each with whether it had died already.
-    std::vector<String> Told;
-    std::vector<TComponent*> Targets;
-    std::function<void(TComponent*)> OnTold;
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation != opRemove) return;
-        Told.push_back(AComponent->Name() + (FDeaths.count(AComponent->Name()) ? " (already dead)" : ""));
-        std::erase(Targets, AComponent);
-        if (OnTold) OnTold(AComponent);
-    }
-
-private:
-    TNames& FDeaths;
-};
-
-TEST(FreeNotification, TheWatcherIsToldOnceWhileTheTargetStillExists) {
-    TNames Deaths;
-    TWatcher Watcher("Watcher", Deaths);
-    auto* Target = new TMortal<TComponent>(nullptr, "Target", Deaths);
-    Watcher.Watch(Target);
-    Target->FreeNotification(&Watcher);  // asking twice changes nothing
-    delete Target;
-    EXPECT_EQ(Watcher.Told, std::vector<String>{"Target"}) << "told once, before the target was gone";
-    EXPECT_TRUE(Watcher.Targets.empty()) << "the reference cleared itself";
-}
-
-TEST(FreeNotification, AWatcherThatDiesFirstIsForgotten) {
-    TNames Deaths;
-    auto* Watcher = new TWatcher("Watcher", Deaths);
-    TWatcher Survivor("Survivor", Deaths);
+// A watch hears of its target's death once, while the target is still whole, and a watch
+// that has let go of it hears nothing.
+TEST(Watch, IsToldOnceWhileTheTargetIsWholeAndNotOnceReset) {
+    struct TTold : TComponentWatch {
+        using TComponentWatch::TComponentWatch;
+        std::vector<String> Told;
+        void TargetDied(TComponent* Dead) override { Told.push_back(Dead->Name()); }
+    };
     auto* Target = new TComponent(nullptr);
     Target->SetName("Target");
-    Watcher->Watch(Target);
-    Survivor.Watch(Target);
-    delete Watcher;
-    // The target must not reach the dead watcher (AddressSanitizer reports it if it does).
+    auto* Other = new TComponent(nullptr);
+    TTold Told(Target), LetGo(Target);
+    LetGo.Reset(Other);
+    LetGo.Reset();
+    delete Other;
     delete Target;
-    EXPECT_EQ(Survivor.Told, std::vector<String>{"Target"});
-}
-
-TEST(FreeNotification, RemovedNotificationIsNotSent) {
-    TNames Deaths;
-    TWatcher Watcher("Watcher", Deaths);
-    auto* Target = new TComponent(nullptr);
-    Watcher.Watch(Target);
-    Target->RemoveFreeNotification(&Watcher);
-    delete Target;
-    EXPECT_TRUE(Watcher.Told.empty());
-}
-
-TEST(FreeNotification, AWatcherFreedByAnotherWatchersNotificationIsNotTold) {
-    TNames Deaths;
-    auto* Target = new TMortal<TComponent>(nullptr, "Target", Deaths);
-    auto* First = new TWatcher("First", Deaths);
-    auto* Second = new TWatcher("Second", Deaths);
-    First->Watch(Target);
-    Second->Watch(Target);
-    // Whichever is told first frees the other.
-    First->OnTold = [&](TComponent*) { delete std::exchange(Second, nullptr); };
-    Second->OnTold = [&](TComponent*) { delete std::exchange(First, nullptr); };
-    delete Target;
-    ASSERT_TRUE((First == nullptr) != (Second == nullptr)) << "exactly one watcher was told and freed the other";
-    TWatcher* Left = First ? First : Second;
-    EXPECT_EQ(Left->Told, std::vector<String>{"Target"});
-    delete Left;
+    EXPECT_EQ(Told.Told, std::vector<String>{"Target"}) << "told once, with the target still whole";
+    EXPECT_TRUE(LetGo.Told.empty()) << "a watch reset to another target, then to none, hears of neither";
 }
 
 // The watch is a link in its target's own list: every way a watch and its target can part
