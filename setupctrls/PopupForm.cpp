@@ -127,10 +127,13 @@ void TPopupForm::WndProc(TMessage& Message) {
 }
 
 void TPopupForm::WMActivate(TMessage& Message) {
-    bool Active = Message.WParam != WA_INACTIVE;
-    if (MasterHighlight) MasterHighlight->SetFill(Active);
+    const bool Active = Message.WParam != WA_INACTIVE;
     // Answered here: the default activation handling is not wanted for a popup.
     Message.Result = 0;
+    TComponentWatch Self(this);
+    if (MasterHighlight) MasterHighlight->SetFill(Active);
+    if (!Self.Alive()) return;
+    if (const TNotifyEvent Handler = Active ? FOnActivate : FOnDeactivate) Handler(this);
 }
 
 void TPopupForm::CMMouseLeave(TMessage& Message) {

@@ -45,6 +45,13 @@ public:
     // Enter on no button presses Done, as Esc does.
     TButton* EnterButton() const override;
 
+protected:
+    // Told, with the popup as sender, after its highlight has been told, when the window
+    // becomes active and inactive: a class built on the popup may fill them. They are apart
+    // from OnActivate and OnDeactivate, which the panel's handlers take.
+    TNotifyEvent FOnActivate;
+    TNotifyEvent FOnDeactivate;
+
 private:
     void WMActivate(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

@@ -165,8 +165,8 @@ void TControl::SetParentFont(bool Value) {
 
 void TControl::AdoptParentFont() {
     if (!FParentFont || !FParent || FFont == FParent->Font()) return;
-    SetFont(FParent->Font());
-    FParentFont = true;
+    // A copy: taking the font may resize this control, whose handlers may free the parent.
+    ApplyFont(TFont(FParent->Font()));
 }
 
 void TControl::RecordAnchorRef() {
@@ -232,6 +232,10 @@ void TControl::SetColor(TColor Value) {
 
 void TControl::SetFont(const TFont& Value) {
     FParentFont = false;
+    ApplyFont(Value);
+}
+
+void TControl::ApplyFont(const TFont& Value) {
     if (FFont == Value) return;
     FFont = Value;
     Invalidate();

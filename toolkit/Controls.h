@@ -75,7 +75,8 @@ public:
     TColor Color() const { return FColor; }
     virtual void SetColor(TColor Value);
     const TFont& Font() const { return FFont; }
-    virtual void SetFont(const TFont& Value);
+    // The control's own font: it no longer follows its parent's.
+    void SetFont(const TFont& Value);
     // While AutoSize is on, every new size goes through CanAutoSize, which may propose
     // another; switching it on (outside loading) asks at once.
     bool AutoSize() const { return FAutoSize; }
@@ -204,6 +205,9 @@ protected:
     virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
     // The parent's font, when ParentFont is on.
     void AdoptParentFont();
+    // Takes a new font, whether the control's own or its parent's. A class that shows the
+    // font in more than its painting (its size, its window) follows it here.
+    virtual void ApplyFont(const TFont& Value);
     // The effective reading order changed (here, or on a parent followed).
     virtual void BiDiModeChanged() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -264,7 +268,6 @@ public:
     void SetEnabled(bool Value) override;
     void SetCursor(TCursor Value) override;
     void SetColor(TColor Value) override;
-    void SetFont(const TFont& Value) override;
     void Invalidate() override;
     void Repaint() override;
 
@@ -307,6 +310,7 @@ public:
     virtual void NotePainted() {}
 
 protected:
+    void ApplyFont(const TFont& Value) override;
     // A class that stands on a native control of its own kind (a button, a text box, a
     // top-level frame) passes up the maker of that window, which runs once, while this
     // base is built. The kind is chosen at birth rather than by a virtual create-window

@@ -1,6 +1,13 @@
 #include "toolkit/LayoutReader.h"
 #include "toolkit/StdCtrls.h"
 
+// The new text may give the label a new size, whose handlers may free it.
+void TLabel::Refit() {
+    TComponentWatch Self(this);
+    AdjustSize();
+    if (Self.Alive()) Invalidate();
+}
+
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(0, 0, 65, 17);
     SetAutoSize(true);
@@ -9,16 +16,13 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 void TLabel::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    AdjustSize();
-    Invalidate();
+    Refit();
 }
 
-void TLabel::SetFont(const TFont& Value) {
-    FParentFont = false;
+void TLabel::ApplyFont(const TFont& Value) {
     if (FFont == Value) return;
     FFont = Value;
-    AdjustSize();
-    Invalidate();
+    Refit();
 }
 
 void TLabel::SetAlignment(TAlignment Value) {
@@ -36,8 +40,7 @@ void TLabel::SetLayout(TTextLayout Value) {
 void TLabel::SetWordWrap(bool Value) {
     if (FWordWrap == Value) return;
     FWordWrap = Value;
-    AdjustSize();
-    Invalidate();
+    Refit();
 }
 
 void TLabel::SetTransparent(bool Value) {

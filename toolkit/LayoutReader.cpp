@@ -76,7 +76,11 @@ void TReader::ReadLayout(TComponent* Root, std::string_view Text) {
         Reader.Fail("the layout is of class " + Tree.ClassName + ", not " + Root->ClassName());
     Reader.ReadObject(Root, Tree);
     for (auto& Fixup : Reader.FFixups) Fixup();
-    for (TComponent* C : Reader.FLoaded) C->Loaded();
+    // A control that is loaded may take its size, which runs the root's handlers: they may
+    // free components that are still to be loaded.
+    const TWatchedList<TComponent> Loading(Reader.FLoaded);
+    for (int I = 0; I < Loading.Count(); ++I)
+        if (TComponent* C = Loading[I]) C->Loaded();
 }
 
 void TReader::ReadObject(TComponent* Component, const TLayoutObject& Object) {

@@ -1,6 +1,8 @@
 #include "toolkit/StdCtrls.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -15,6 +17,7 @@
 
 struct TListBoxLink {
     static void RowChanged(TListBox* List) { List->RowChanged(); }
+    static void Chosen(TListBox* List) { List->Click(); }
 };
 
 namespace {
@@ -42,6 +45,32 @@ public:
     }
 };
 
+// Enter on a line chooses it, as a click on it does, and goes no further: passed on, it would
+// press the window's default button, which closes a page in the middle of what the line
+// chose. With no line chosen, Enter goes on to the window as usual.
+class TEnterChooses : public QObject {
+public:
+    TEnterChooses(TNativeEventFilter* Link, QObject* Parent) : QObject(Parent), FLink(Link) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        if (!Enter || (Key->modifiers() & ~Qt::KeypadModifier)) return false;
+        if (static_cast<QListWidget*>(Watched)->currentRow() < 0) return false;
+        TDispatchScope Scope;
+        SafeCall([this] {
+            if (FLink)
+                if (auto* Control = dynamic_cast<TListBox*>(FLink->Control())) TListBoxLink::Chosen(Control);
+        });
+        return true;
+    }
+
+private:
+    QPointer<TNativeEventFilter> FLink;
+};
+
 TNativeWindow* CreateList(TControl* Control) {
     auto* List = new QListWidget();
     List->setItemDelegate(new TTabbedDelegate(List));
@@ -59,6 +88,7 @@ TNativeWindow* CreateList(TControl* Control) {
             if (auto* Control = dynamic_cast<TListBox*>(Link->Control())) TListBoxLink::RowChanged(Control);
         });
     });
+    List->installEventFilter(new TEnterChooses(Link, List));
     return Window;
 }
 
@@ -146,11 +176,13 @@ void TListBox::ApplyTabs() {
     ListOf(this)->viewport()->update();
 }
 
-void TListBox::SetFont(const TFont& Value) {
+void TListBox::ApplyFont(const TFont& Value) {
     const bool Changed = !(FFont == Value);
-    TWinControl::SetFont(Value);
+    // Children that take the font run their handlers, which may free this list.
+    TComponentWatch Self(this);
+    TWinControl::ApplyFont(Value);
     // Tab stops are counted in the font's average letter width.
-    if (Changed) ApplyTabs();
+    if (Changed && Self.Alive()) ApplyTabs();
 }
 
 bool TListBox::ReadProperty(TReader& R, const TLayoutProperty& P) {

@@ -16,7 +16,6 @@ public:
     String ClassName() const override { return "TLabel"; }
 
     void SetCaption(const String& Value) override;
-    void SetFont(const TFont& Value) override;
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     TTextLayout Layout() const { return FLayout; }
@@ -34,8 +33,13 @@ public:
     TAccessibleInfo DescribeAccessible() override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
+protected:
+    void ApplyFont(const TFont& Value) override;
+
 private:
     TTextFormat Format() const;
+    // Sizes the label to its text again and repaints it.
+    void Refit();
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
     bool FWordWrap = false;
@@ -119,8 +123,10 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int Value);
 
-    void SetFont(const TFont& Value) override;
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
+
+protected:
+    void ApplyFont(const TFont& Value) override;
 
 private:
     friend struct TListBoxLink;

@@ -68,10 +68,12 @@ void TWinControl::InsertControl(TControl* Control) {
         W->FHandle->Widget->setVisible(W->FVisible);
     }
     Control->RecordAnchorRef();
+    // Taking this control's font may resize the child, and realigning runs handlers: either
+    // may free the child, take it elsewhere or free this control (and the child with it).
+    TComponentWatch Child(Control);
     Control->AdoptParentFont();
+    if (!Child.Alive() || Control->FParent != this) return;
     if (Control->Align() != alNone) {
-        // Realigning runs handlers, which may free the control or take it elsewhere.
-        TComponentWatch Child(Control);
         AlignControls();
         if (!Child.Alive() || Control->FParent != this) return;
     }
@@ -133,13 +135,14 @@ void TWinControl::SetColor(TColor Value) {
     Invalidate();
 }
 
-void TWinControl::SetFont(const TFont& Value) {
-    FParentFont = false;
+void TWinControl::ApplyFont(const TFont& Value) {
     if (FFont == Value) return;
     FFont = Value;
     if (FHandle) FHandle->Widget->setFont(ToQFont(Value));
     Invalidate();
-    for (TControl* C : std::vector<TControl*>(FControls)) C->AdoptParentFont();
+    // A child that takes the font may resize, and its handlers may free children or this
+    // control.
+    for (TControl* C : TLiveChildren(this)) C->AdoptParentFont();
 }
 
 void TWinControl::BiDiModeChanged() {

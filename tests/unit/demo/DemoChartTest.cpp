@@ -145,4 +145,30 @@ TEST_F(DemoChart, AChannelIsChosenFromItsLineInTheList) {
     EXPECT_EQ(Chart->ChosenChannel(), 2);
 }
 
+// Enter on a line of the list chooses its channel, as a click does, and leaves the page and its
+// run alone; with no line chosen, Enter presses Done as anywhere else in a popup.
+TEST_F(DemoChart, EnterOnALineChoosesItsChannelAndKeepsTheRunGoing) {
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    TStripChart* Chart = Form->ReadingsChart;
+    TListBox* List = Form->ReadoutList;
+    PressADButton();
+    Tick();
+    ASSERT_TRUE(TimerRuns());
+    Chart->SetChosenChannel(2);
+    List->SetItemIndex(5);  // the program's own change chooses nothing
+    ASSERT_EQ(Chart->ChosenChannel(), 2);
+    auto* Native = WidgetOf(List);
+    List->SetFocus();
+    KeyClick(Native, Qt::Key_Return);
+    EXPECT_EQ(Chart->ChosenChannel(), 5) << "Enter chooses the line's channel";
+    EXPECT_TRUE(Popup->Showing()) << "the page stays open";
+    EXPECT_TRUE(TimerRuns()) << "and its run goes on";
+    EXPECT_EQ(Form->ADButton->Caption(), "Stop");
+
+    List->SetItemIndex(-1);
+    KeyClick(Native, Qt::Key_Return);
+    EXPECT_FALSE(Popup->Showing()) << "with no line chosen, Enter presses Done";
+}
+
 }  // namespace

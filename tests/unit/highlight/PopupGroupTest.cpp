@@ -172,4 +172,39 @@ TEST_F(THighlightGroups, ThePopupActiveGivesTheWhiteCrestAnotherWindowActiveTake
     EXPECT_EQ(Crest(Spot), CrestLitAndActive);
 }
 
+// A class built on the popup fills its own activation slots; they come after the highlight has
+// taken the activation, with the popup as sender.
+class TSlotPopup : public TPopupForm {
+public:
+    explicit TSlotPopup(TComponent* AOwner) : TPopupForm(AOwner) {}
+    void Hear(std::vector<String>& Events) {
+        const auto Heard = [this, &Events](const char* What) {
+            return [this, &Events, What](TObject* Sender) {
+                const bool Filled = MasterHighlight && MasterHighlight->Fill();
+                Events.push_back(String(What) + (Sender == this ? "" : " from another") +
+                                 (Filled ? ", filled" : ", not filled"));
+            };
+        };
+        FOnActivate = Heard("activate");
+        FOnDeactivate = Heard("deactivate");
+    }
+};
+
+TEST_F(THighlightGroups, APopupsOwnActivationSlotsComeAfterItsHighlightHasHeard) {
+    TBoardHighlight* Spot = AddHighlight("SpotHighlight", "&Spot", htOptions, Bounds(10, 10, 65, 65));
+    ShowBoard();
+    std::vector<String> Events;
+    auto* Popup = new TSlotPopup(Form.get());
+    Popup->MasterHighlight = Spot;
+    Popup->Hear(Events);
+    Popup->Build(nullptr, 400, 300);
+    Popup->ShowFocused();
+    ASSERT_TRUE(WaitUntil([&] { return Popup->Active(); }));
+    TForm Other(nullptr);
+    Other.SetBounds(20, 600, 200, 100);
+    Other.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Other.Active(); }));
+    EXPECT_EQ(Events, (std::vector<String>{"activate, filled", "deactivate, not filled"}));
+}
+
 }  // namespace

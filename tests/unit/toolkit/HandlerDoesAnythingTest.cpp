@@ -198,6 +198,32 @@ void ClickNextLine(TListBox* L) {
     MouseClick(List->viewport(), R.center().x(), R.center().y());
 }
 
+// Two labels that take the panel's font and size themselves to it, the sender first, so that
+// the panel's walk over its children goes on after the handler; and a button on the form that
+// gives the panel a new font, as a program's handler does.
+TLabel* FontTakers(TScene& S, const TAction& Handler) {
+    TLabel* Made[2];
+    for (int I = 0; I < 2; ++I) {
+        Made[I] = new TLabel(S.Form);
+        Made[I]->SetParent(S.Panel);
+        Made[I]->SetBounds(10, 10 + 40 * I, 20, 20);
+        Made[I]->SetCaption("Takes the font");
+    }
+    Made[0]->OnResize = Handler;
+    auto* Change = new TButton(S.Form);
+    Change->SetParent(S.Form);
+    Change->SetBounds(210, 20, 80, 30);
+    TPanel* Panel = S.Panel;
+    TScene* Scene = &S;
+    Change->OnClick = [Panel, Scene](TObject*) {
+        TFont Font = Panel->Font();
+        Font.Height = ++Scene->Round % 2 ? -24 : -11;
+        Panel->SetFont(Font);
+    };
+    S.Other = Change;
+    return Made[0];
+}
+
 const TEventCase EventCases[] = {
     {"Click",
      [](TScene& S, const TAction& H) {
@@ -337,6 +363,10 @@ const TEventCase EventCases[] = {
          return P;
      },
      ResizeWindow},
+    {"FontChange", [](TScene& S, const TAction& H) { return FontTakers(S, H); },
+     [](TScene& S, TComponent*, const int& Calls) {
+         WaitForCall([&] { MouseClick(WidgetOf(static_cast<TButton*>(S.Other)), 5, 5); }, Calls);
+     }},
     {"Activate",
      [](TScene& S, const TAction& H) {
          S.Form->OnActivate = H;
@@ -608,5 +638,32 @@ INSTANTIATE_TEST_SUITE_P(Events, HandlerDoesAnything,
                          [](const auto& Info) {
                              return String(std::get<0>(Info.param).Name) + "_" + std::get<1>(Info.param).Name;
                          });
+
+// A label's resize handler frees a later sibling while the parent's new font goes round its
+// children: the walk must not reach the freed one, and the survivors still take the font.
+TEST(FontChange, AResizeHandlerMayFreeALaterSibling) {
+    auto Form = ShownForm(300, 200);
+    auto* Panel = new TPanel(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(0, 0, 300, 200);
+    TLabel* Labels[3];
+    for (int I = 0; I < 3; ++I) {
+        Labels[I] = new TLabel(Form.get());
+        Labels[I]->SetParent(Panel);
+        Labels[I]->SetBounds(10, 10 + 50 * I, 20, 20);
+        Labels[I]->SetCaption("Takes the font");
+    }
+    TComponentWatch Freed(Labels[1]);
+    Labels[0]->OnResize = [&](TObject*) { delete Labels[1]; };
+    TFont Font = Panel->Font();
+    Font.Height = -24;
+    Panel->SetFont(Font);
+    EXPECT_FALSE(Freed.Alive()) << "the handler ran and freed the second label";
+    EXPECT_EQ(Panel->ControlCount(), 2);
+    for (TLabel* L : {Labels[0], Labels[2]}) {
+        EXPECT_EQ(L->Font().Height, -24) << "a label that lives on takes the new font";
+        EXPECT_TRUE(L->ParentFont()) << "and still follows its parent's";
+    }
+}
 
 }  // namespace
