@@ -1,7 +1,7 @@
-// A window's size against its text and the screen: text may be larger than the window was
-// laid out for (a larger font, a wider substitute), and the screen smaller (a higher
-// scale factor leaves fewer logical pixels). A window grows to show its text whole, within
-// the screen; one that cannot fit the screen keeps its layout and scrolls.
+// A window's size against its text and the screen: above the standard text size the screen
+// has fewer logical pixels, and a window grows to show its text whole, within the screen; one
+// that cannot fit the screen keeps its layout and scrolls. At the standard size a window keeps
+// the size it was laid out at.
 #include <algorithm>
 
 #include "toolkit/Forms.h"
@@ -21,23 +21,30 @@ bool SpansClient(const TControl* C) {
 
 bool KeptCentred(const TControl* C) { return C->Align() == alNone && !(C->Anchors() & (akLeft | akRight)); }
 
+int TextWidth(const TControl* C) {
+    TCanvas Measure;
+    Measure.Font = C->Font();
+    return Measure.TextExtent(C->Caption(), tfShowPrefix).X;
+}
+
 }  // namespace
 
 void TForm::GrowToFitText() {
+    // At the standard text size a window keeps the size it was laid out at, even where that
+    // layout cuts a line or lets a control overhang: that is how it was drawn. A larger text
+    // size is the user's wish to read it all.
+    if (Screen->TextScale() <= 1.0) return;
     const TRect Area = Screen->WorkAreaRect();
     if (Area.Width() <= 0) return;
     const int Width = ClientWidth();
     int Need = Width;
     for (TControl* C : FControls) {
         if (!C->Visible()) continue;
-        if (auto* L = dynamic_cast<TLabel*>(C); L && SpansClient(L) && !L->WordWrap()) {
-            TCanvas Measure;
-            Measure.Font = L->Font();
-            const int Text = Measure.TextExtent(L->Caption(), tfShowPrefix).X;
-            Need = std::max(Need, Width - L->Width() + Text + 2 * TextMargin);
-        } else if (KeptCentred(C)) {
-            Need = std::max(Need, C->Width() + 2 * TextMargin);
-        }
+        if (auto* L = dynamic_cast<TLabel*>(C); L && SpansClient(L) && !L->WordWrap())
+            Need = std::max(Need, Width - L->Width() + TextWidth(L) + 2 * TextMargin);
+        // A centred control may overhang the window; only its text, centred with it, must show.
+        else if (KeptCentred(C) && !C->Caption().empty())
+            Need = std::max(Need, TextWidth(C) + 2 * TextMargin);
     }
     Need = std::min(Need, Area.Width() - FrameExtra().X);
     if (Need > Width) SetClientWidth(Need);

@@ -141,9 +141,9 @@ protected:
     void ApplyMinSize();
 
 private:
-    // Before a showing: the client area grows so that the text of labels that span it and
-    // controls kept centred in it show whole, within the screen's work area (a window whose
-    // text already fits does not change); then the window is moved onto the work area, and
+    // Before a showing, above the standard text size: the client area grows so that the text
+    // of labels that span it, and of controls kept centred in it, shows whole, within the
+    // screen's work area (a window whose text already fits does not change); then the window is moved onto the work area, and
     // made smaller where it cannot fit, its client area keeping its size and scrolling.
     void GrowToFitText();
     void KeepOnScreen();
@@ -183,6 +183,9 @@ public:
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
+    // How many times larger than the standard size the desktop draws text, and windows with
+    // it: 1 at 96 dots per inch with no scale factor.
+    double TextScale() const;
     // The application's top-level windows, in the order they were created.
     int FormCount() const { return int(FForms.size()); }
     TForm* Forms(int Index) const { return FForms.at(Index); }

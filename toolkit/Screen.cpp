@@ -26,6 +26,11 @@ TRect TScreen::WorkAreaRect() const {
     return S ? FromQRect(S->availableGeometry()) : TRect{};
 }
 
+double TScreen::TextScale() const {
+    QScreen* S = QGuiApplication::primaryScreen();
+    return S ? S->devicePixelRatio() : 1.0;
+}
+
 void TScreen::RemoveForm(TForm* Form) {
     FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
     if (Form == FMainForm) SetMainForm(nullptr, nullptr);

@@ -37,6 +37,9 @@ wait_until 50 '[ "$(geometry "$help" "Absolute upper-left X")" -lt 300 ] && [ "$
 # The Start button stands centred at the bottom of the dialog, 8 pixels above its edge.
 x=$(geometry "$help" "Absolute upper-left X") y=$(geometry "$help" "Absolute upper-left Y")
 w=$(geometry "$help" "Width") h=$(geometry "$help" "Height")
+# 200 pixels times the screen's factor, min(1024 / 450, 1280 / 800) = 1.6, at the standard
+# text size: nothing grows it.
+[ "$w" -eq 320 ] || fail "the help dialog's client area is $w pixels wide, not 320 (screenshot: $shots/help_dialog.png)"
 xdotool mousemove $((x + w / 2)) $((y + h - 8 - 12)) click 1
 wait_until 50 '! visible "$help_name"' || fail "Start leaves the help dialog open (screenshot: $shots/help_dialog.png)"
 

@@ -127,6 +127,10 @@ TEST(Setup, LaysOutTheHelpDialog) {
     EXPECT_EQ(Start->Anchors(), TAnchors(akBottom));
     EXPECT_EQ(H->ClientWidth(), 200);
     EXPECT_EQ(H->ClientHeight(), Top + 24 + 8);
+    H->Show();
+    ASSERT_TRUE(WaitUntil([&] { return H->Showing(); }));
+    EXPECT_EQ(H->ClientWidth(), 200) << "shown at the standard text size, the dialog keeps its width";
+    EXPECT_EQ(Start->Left(), -36) << "and Start still overhangs it";
 }
 
 TEST(Setup, LaysOutTheTechnicalSupportDialog) {

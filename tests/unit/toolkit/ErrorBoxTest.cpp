@@ -10,24 +10,24 @@
 
 namespace {
 
-struct TErrorCase {
+struct TRaisedError {
     const char* Name;
     bool OnButton;  // a push button, else a windowless control
     std::function<void()> Raise;
     const char* Text;
 };
 
-const TErrorCase ErrorCases[] = {
+const TRaisedError RaisedErrors[] = {
     {"OurErrorOnAWindowlessControl", false, [] { throw EInvalidOperation("Board not found"); }, "Board not found"},
     {"OurErrorOnAButton", true, [] { throw EInvalidOperation("Board not found"); }, "Board not found"},
     {"LibraryErrorOnAButton", true, [] { throw std::runtime_error("vector too long"); }, "vector too long"},
     {"SomethingThatIsNoError", false, [] { throw 42; }, "Unknown error"},
 };
 
-class TErrorInAClick : public ::testing::TestWithParam<TErrorCase> {};
+class TErrorInAClick : public ::testing::TestWithParam<TRaisedError> {};
 
 TEST_P(TErrorInAClick, ShowsTheStandardErrorBoxAndGoesOn) {
-    const TErrorCase& C = GetParam();
+    const TRaisedError& C = GetParam();
     auto Form = ShownForm(200, 120);
     TControl* Target;
     QWidget* ClickOn;
@@ -66,7 +66,7 @@ TEST_P(TErrorInAClick, ShowsTheStandardErrorBoxAndGoesOn) {
     EXPECT_TRUE(Form->Showing()) << "the window stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, TErrorInAClick, ::testing::ValuesIn(ErrorCases),
+INSTANTIATE_TEST_SUITE_P(Errors, TErrorInAClick, ::testing::ValuesIn(RaisedErrors),
                          [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A window against its text and the screen: it grows to show a label across its top whole,
-// keeps a centred control inside, never opens beyond the screen's work area, and when it
-// cannot fit keeps its controls' layout and scrolls. A window whose text fits opens as
-// laid out.
+// A window against its text and the screen, run at the standard text size and above it. At
+// the standard size a window opens as laid out, even where its own layout cuts a line or lets
+// a centred control overhang. Above it, a window grows to show a label across its top whole,
+// and the text of a centred control. At any size it never opens beyond the screen's work
+// area, and when it cannot fit keeps its controls' layout and scrolls.
 
 #include <QCoreApplication>
 #include <QWheelEvent>
@@ -33,28 +34,54 @@ int TextWidth(const TLabel* L) {
     return Measure.TextExtent(L->Caption()).X;
 }
 
-TEST(FormFit, GrowsToShowALabelAcrossItsTopWhole) {
+bool StandardTextSize() { return Screen->TextScale() <= 1.0; }
+
+TEST(FormFit, GrowsToShowALabelAcrossItsTopWholeAboveTheStandardTextSize) {
     TForm Form(nullptr);
     Form.SetClientSize(120, 80);
     TLabel* L = HeaderOf(&Form, "How to use this program");
     ASSERT_GT(TextWidth(L), 120) << "the fixture's text is wider than the window";
     Form.Show();
     ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
-    EXPECT_GE(Form.ClientWidth(), TextWidth(L) + 16) << "the window grows to hold its header with room on both sides";
-    EXPECT_EQ(L->Width(), Form.ClientWidth()) << "the label spans the grown window";
+    if (StandardTextSize()) {
+        EXPECT_EQ(Form.ClientWidth(), 120) << "at the standard text size the window keeps its size";
+    } else {
+        EXPECT_GE(Form.ClientWidth(), TextWidth(L) + 16)
+            << "the window grows to hold its header with room on both sides";
+    }
+    EXPECT_EQ(L->Width(), Form.ClientWidth()) << "the label spans the window";
 }
 
-TEST(FormFit, KeepsACentredControlInside) {
-    TForm Form(nullptr);
-    Form.SetClientSize(200, 80);
-    auto* B = new TButton(&Form);
-    B->SetParent(&Form);
-    B->SetBounds(-36, 40, 272, 24);
-    B->SetAnchors(akBottom);
-    Form.Show();
-    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
-    EXPECT_GE(B->Left(), 0) << "a button kept centred no longer overhangs the window";
-    EXPECT_LE(B->Left() + B->Width(), Form.ClientWidth());
+// A button wider than its window, centred in it, overhangs as laid out: only its text must
+// show, and above the standard size a caption too wide for the window makes it grow.
+TEST(FormFit, ACentredControlMayOverhangButItsTextShows) {
+    struct TCase {
+        const char* Caption;
+        bool WiderThanTheWindow;
+    };
+    for (const TCase& C : {TCase{"Start", false}, TCase{"Start the tour of the card and its connectors", true}}) {
+        SCOPED_TRACE(C.Caption);
+        TForm Form(nullptr);
+        Form.SetClientSize(200, 80);
+        auto* B = new TButton(&Form);
+        B->SetParent(&Form);
+        B->SetBounds(-36, 40, 272, 24);
+        B->SetAnchors(akBottom);
+        B->SetCaption(C.Caption);
+        TCanvas Measure;
+        Measure.Font = B->Font();
+        const int Text = Measure.TextExtent(C.Caption).X;
+        ASSERT_EQ(Text > 200, C.WiderThanTheWindow);
+        Form.Show();
+        ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+        if (StandardTextSize() || !C.WiderThanTheWindow) {
+            EXPECT_EQ(Form.ClientWidth(), 200) << "the window keeps its size";
+            EXPECT_EQ(B->Left(), -36) << "and the button overhangs both sides";
+        } else {
+            EXPECT_GE(Form.ClientWidth(), Text + 16) << "the window grows to show the caption";
+            EXPECT_NEAR(B->Left(), (Form.ClientWidth() - 272) / 2, 1) << "the button stays centred";
+        }
+    }
 }
 
 TEST(FormFit, AWindowWhoseTextFitsOpensAsLaidOut) {
