@@ -43,8 +43,7 @@ void TForm::GrowToFitText() {
         if (auto* L = dynamic_cast<TLabel*>(C); L && SpansClient(L) && !L->WordWrap())
             Need = std::max(Need, Width - L->Width() + TextWidth(L) + 2 * TextMargin);
         // A centred control may overhang the window; only its text, centred with it, must show.
-        else if (KeptCentred(C) && !C->Caption().empty())
-            Need = std::max(Need, TextWidth(C) + 2 * TextMargin);
+        else if (KeptCentred(C) && !C->Caption().empty()) Need = std::max(Need, TextWidth(C) + 2 * TextMargin);
     }
     Need = std::min(Need, Area.Width() - FrameExtra().X);
     if (Need > Width) SetClientWidth(Need);
