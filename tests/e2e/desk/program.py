@@ -1,0 +1,67 @@
+"""The programs under test, started as a user's desktop starts them: in the test's session,
+with their output kept for the failure report, and ended with the test."""
+
+import os
+import signal
+import subprocess
+
+from .wait import check, fail, wait_until
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def test_environment(extra=None, driver=None, cards=None, dead=None):
+    """The environment of a program under test: the sanitizer's suppressions for the
+    libraries' own reports, the real window system rather than a platform chosen outside,
+    the stand-in driver (when given) at its defaults."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), f"suppressions={HERE}/asan.supp"]))
+    for name in ("QT_QPA_PLATFORM", "KESTREL_SIM_CARDS", "KESTREL_SIM_DEAD_CHANNELS"):
+        env.pop(name, None)
+    if driver:
+        env["LD_LIBRARY_PATH"] = ":".join(filter(None, [driver, env.get("LD_LIBRARY_PATH")]))
+    if cards is not None:
+        env["KESTREL_SIM_CARDS"] = str(cards)
+    if dead is not None:
+        env["KESTREL_SIM_DEAD_CHANNELS"] = str(dead)
+    env.update(extra or {})
+    return env
+
+
+class Program:
+    def __init__(self, argv, log, env):
+        self.argv = argv
+        self.log = log
+        with open(log, "wb") as out:
+            self.process = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                            start_new_session=True)
+        self.pid = self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def output(self):
+        try:
+            with open(self.log, errors="replace") as text:
+                return text.read()
+        except OSError:
+            return ""
+
+    def ends(self, seconds=30, status=0, what="the program"):
+        """Waits until the program has ended by itself with this exit status (0: no
+        sanitizer report on the way either)."""
+        wait_until(lambda: not self.running(), seconds, f"{what} to end")
+        check(self.process.returncode == status,
+              f"{what} ended with exit status {self.process.returncode}, not {status}")
+
+    def kill(self):
+        if self.running():
+            try:
+                os.killpg(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.pid, signal.SIGKILL)
+                self.process.wait()

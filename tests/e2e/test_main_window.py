@@ -1,0 +1,63 @@
+"""The real program in a real window under Xvfb and openbox: the window "Setup" opens
+maximised with its menu bar, the photograph is drawn 1:1 and centred on the window's outer
+size, Alt+F and Alt+H open their menus and Escape closes them, and Alt+F, E ends the program
+with exit status 0."""
+
+import numpy
+from PIL import Image
+
+from desk import check, wait_until
+from desk.ours import HELP, SETUP, exit_by_menu, menu_bar_height
+
+
+def differing(a, b, tolerance=0.05):
+    """How many pixels of two pictures of one size differ by more than the tolerance, in any
+    channel: what decoding a JPEG may change."""
+    return int((numpy.abs(a.astype(int) - b.astype(int)) > tolerance * 255).any(axis=2).sum())
+
+
+def test_main_window(desk, settings, photo):
+    screen = desk.start(1280, 1024)
+    app = desk.run([settings])
+    main = screen.window(SETUP, 60)
+    wait_until(lambda: {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= screen.states(main), 10,
+               'the window "Setup" to be maximised')
+
+    x, y, w, h = screen.geometry(main)
+    left, right, top, bottom = screen.frame_extents(main)
+    outer_w, outer_h = w + left + right, h + top + bottom
+    check(outer_w == screen.width, f"a maximised window spans the screen's width: {outer_w}, not {screen.width}")
+
+    # The help dialog, which the program opens by itself shortly after start, would cover the
+    # photograph: it is moved aside, as a user would.
+    help_dialog = screen.window(HELP, 30)
+    screen.move(help_dialog, 0, screen.height - 40)
+
+    bar = wait_until(lambda: menu_bar_height(screen.window_pixels(main)), 10, "a menu bar above a white client area")
+    check(screen.rgb(x + 3, y + bar // 2) != (255, 255, 255), "the menu bar row is white")
+
+    # The board image is centred on the window's outer size, in client coordinates. Regions
+    # that leave out the highlights drawn over it match the photograph, beyond the tolerance
+    # of decoding the JPEG.
+    board = numpy.asarray(Image.open(photo).convert("RGB"))
+    px, py = x + (outer_w - 300) // 2, y + bar + (outer_h - 186) // 2
+
+    def photo_shown():
+        shown = screen.pixels(px, py, 300, 186)
+        edge = differing(shown[:186, :130], board[:186, :130])  # edge contacts, the chip, the silkscreen
+        top_middle = differing(shown[:90, 135:223], board[:90, 135:223])  # between the chip and the connector
+        return edge <= 240 and top_middle <= 80
+
+    wait_until(photo_shown, 10, f"the photograph drawn 1:1 at {px}, {py}")
+
+    # Alt+F and Alt+H open the File and Help menus (a new window of the program each), and
+    # Escape closes them.
+    screen.activate(main)
+    shown = {w.id for w in screen.windows_of(app.pid)}
+    for keys in ("alt+f", "alt+h"):
+        screen.key(keys)
+        wait_until(lambda: {w.id for w in screen.windows_of(app.pid)} != shown, 10, f"{keys} to open a menu")
+        screen.key("Escape")
+        wait_until(lambda: {w.id for w in screen.windows_of(app.pid)} == shown, 10, f"Escape to close the menu of {keys}")
+
+    exit_by_menu(screen, app, main)
