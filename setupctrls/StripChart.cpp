@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
+#include "setupctrls/StripChartClock.h"
 #include "setupctrls/StripChartGeometry.h"
+#include "setupctrls/StripChartLook.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
@@ -16,11 +17,7 @@ using namespace StripChartDetail;
 
 namespace {
 
-constexpr double NoReading = std::numeric_limits<double>::quiet_NaN();
-// Bounds the history, whatever a layout asks for.
-constexpr int MaxPasses = 20000;
-// Passes kept beyond the left edge: enough for the widest reach of a line or mark there.
-constexpr int PassesBeyond = 16;
+constexpr double NoReading = TChartHistory::NoReading;
 
 int64_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -54,7 +51,7 @@ TStripChart::TStripChart(TComponent* AOwner) : TCustomControl(AOwner), FPlot(std
     Entry("Save &picture\xE2\x80\xA6", &TStripChart::SavePicture);
     SetPopupMenu(FMenu);
     SetBounds(Left(), Top(), 360, 180);
-    Reshape();
+    Reshape(FTimeSpan, FInterval);
 }
 
 TStripChart::~TStripChart() = default;
@@ -72,7 +69,7 @@ void TStripChart::SetChosenChannel(int Value) {
     if (FChosen == Value) return;
     FChosen = Value;
     Changed();
-    FSpokenOnce = false;
+    FPace.Forget();
     RefreshSpoken(true);
     const TNotifyEvent Handler = OnChoose;
     if (Handler) Handler(this);
@@ -89,11 +86,7 @@ TColor TStripChart::TraceColor(int Channel) const {
 void TStripChart::SetMinimum(double Value) { SetRange(Value, FMaximum); }
 void TStripChart::SetMaximum(double Value) { SetRange(FMinimum, Value); }
 
-double TStripChart::DrawnMaximum(double Minimum, double Maximum) {
-    if (Maximum > Minimum) return Maximum;
-    // Beyond 2^53 one volt is lost in the rounding: the range must still have a width.
-    return Minimum + std::max(1.0, std::fabs(Minimum) * 1e-6);
-}
+double TStripChart::HighEdge() const { return DrawnMaximum(FMinimum, FMaximum); }
 
 void TStripChart::SetRange(double AMinimum, double AMaximum) {
     if (!std::isfinite(AMinimum) || !std::isfinite(AMaximum))
@@ -107,13 +100,13 @@ void TStripChart::SetRange(double AMinimum, double AMaximum) {
     const double OldLow = FMinimum, OldHigh = FMaximum;
     FMinimum = AMinimum;
     FMaximum = AMaximum;
-    if (FCount > 0) MarkRange(OldLow, OldHigh);
+    if (FHistory.Count() > 0) MarkRange(OldLow, OldHigh);
     Changed();
 }
 
 void TStripChart::MarkRange(double OldLow, double OldHigh) {
     // Half an interval after the last pass: between it and the first pass on the new range.
-    const int64_t Time = HeldTime(0) + FInterval / 2;
+    const int64_t Time = ClockAfter(FHistory.Time(0), FInterval / 2);
     if (FMarkCount > 0 && FMarks[size_t(FMarkCount - 1)].Time == Time) {
         // Changed again before the next pass: one mark, from the range the passes had.
         TRangeMark& Last = FMarks[size_t(FMarkCount - 1)];
@@ -126,14 +119,15 @@ void TStripChart::MarkRange(double OldLow, double OldHigh) {
         }
         FMarks[size_t(FMarkCount++)] = {Time, OldLow, OldHigh, FMinimum, FMaximum};
     }
-    FSpokenOnce = false;
+    FPace.Forget();
     RefreshSpoken(true);
 }
 
 void TStripChart::DropScrolledMarks() {
     // A mark older than the oldest pass shown has nothing left on its old side.
+    const int64_t Count = FHistory.Count();
     int Gone = 0;
-    while (Gone < FMarkCount && (FCount == 0 || FMarks[size_t(Gone)].Time < HeldTime(FCount - 1))) ++Gone;
+    while (Gone < FMarkCount && (Count == 0 || FMarks[size_t(Gone)].Time < FHistory.Time(Count - 1))) ++Gone;
     if (Gone == 0) return;
     std::move(FMarks.begin() + Gone, FMarks.begin() + FMarkCount, FMarks.begin());
     FMarkCount -= Gone;
@@ -142,38 +136,33 @@ void TStripChart::DropScrolledMarks() {
 void TStripChart::SetTimeSpan(int Value) {
     Value = std::clamp(Value, 1, 24 * 3600);
     if (FTimeSpan == Value) return;
+    Reshape(Value, FInterval);
     FTimeSpan = Value;
-    Reshape();
 }
 
 void TStripChart::SetInterval(int Value) {
     Value = std::clamp(Value, 1, 3600 * 1000);
     if (FInterval == Value) return;
+    Reshape(FTimeSpan, Value);
     FInterval = Value;
-    Reshape();
 }
 
-double TStripChart::SpanShown() const { return double(FCapacity) * FInterval; }
+double TStripChart::SpanShown() const { return double(FHistory.Capacity()) * FInterval; }
 
 void TStripChart::SetClock(TClock Clock) { FClock = Clock ? std::move(Clock) : TClock(SteadyMilliseconds); }
 
-void TStripChart::Reshape() {
-    const double Passes = std::round(FTimeSpan * 1000.0 / FInterval);
-    FCapacity = int(std::clamp(Passes, 1.0, double(MaxPasses)));
-    FStore = FCapacity + PassesBeyond;
-    FHistory.assign(size_t(FStore) * MaxChannels, NoReading);
-    FTimes.assign(size_t(FStore), 0);
+// The history for a span and interval: the caller keeps them only once it has its room.
+void TStripChart::Reshape(int TimeSpan, int Interval) {
+    FHistory.Reshape(TChartHistory::PassesFor(TimeSpan * 1000.0, Interval));
     Clear();
 }
 
 void TStripChart::Clear() {
-    FHead = -1;
-    FCount = 0;
-    FHeld = 0;
+    FHistory.Clear();
     FSilent = 0;
     FSequence = 0;
     FMarkCount = 0;
-    FSpokenOnce = false;
+    FPace.Forget();
     if (FSpeech) FSpeech->KillTimer(1);
     Changed();
 }
@@ -184,17 +173,16 @@ void TStripChart::Changed() {
     Invalidate();
 }
 
-double TStripChart::Reading(int Channel, int Age) const { return Age < FCount ? Held(Channel, Age) : NoReading; }
-
-int64_t TStripChart::PassTime(int Age) const { return Age >= 0 && Age < FCount ? HeldTime(Age) : 0; }
-
-double TStripChart::Held(int Channel, int Age) const {
-    if (Channel < 0 || Channel >= FChannels || Age < 0 || Age >= FHeld) return NoReading;
-    const int Slot = (FHead - Age + FStore) % FStore;
-    return FHistory[size_t(Slot) * MaxChannels + size_t(Channel)];
+double TStripChart::Reading(int Channel, int Age) const {
+    return Age < FHistory.Count() ? Held(Channel, Age) : NoReading;
 }
 
-int64_t TStripChart::HeldTime(int Age) const { return FTimes[size_t((FHead - Age + FStore) % FStore)]; }
+int64_t TStripChart::PassTime(int Age) const { return Age >= 0 && Age < FHistory.Count() ? FHistory.Time(Age) : 0; }
+
+// A reading held, those beyond the left edge included; none for a channel not shown.
+double TStripChart::Held(int Channel, int Age) const {
+    return Channel < FChannels ? FHistory.Reading(Channel, Age) : NoReading;
+}
 
 TColor TStripChart::ChannelColor(int Channel) {
     static constexpr TColor Palette[MaxChannels] = {
@@ -212,11 +200,9 @@ int TStripChart::AxisWidth() const {
     // Measured only when the labels or their font change: a pass measures nothing.
     TCanvas Measure;
     Measure.Font = Font();
-    const double Step = ValueStep(Low, High, Intervals);
-    std::array<double, MaxTicks> Values{};
-    const int Count = ValueTicks(Low, High, Step, Values);
+    const TChartValueLabels Labels(Low, High, Intervals);
     int Widest = 0;
-    for (int I = 0; I < Count; ++I) Widest = std::max(Widest, Measure.TextWidth(VoltsLabel(Values[size_t(I)], Step)));
+    for (int I = 0; I < Labels.Count(); ++I) Widest = std::max(Widest, Measure.TextWidth(Labels.Text(I)));
     A = {Font(), Low, High, Intervals, std::max(MinAxisWidth, AxisPad + Widest + LabelGap)};
     return A.Width;
 }
@@ -227,82 +213,34 @@ TRect TStripChart::PlotRect() const {
     return R;
 }
 
-TStripChart::TGeometry TStripChart::Geometry() const {
-    TGeometry G;
-    G.W = FPlot->Width();
-    G.H = FPlot->Height();
-    const double Ratio = FRatio > 0 ? FRatio : 1.0;
-    G.Thick = std::max(1, int(std::lround(1.5 * Ratio)));
-    G.Mark = std::max(2, int(std::lround(3.0 * Ratio)));
-    G.Newest = G.W - 1 - G.Mark;
-    G.PerMs = G.Newest > 0 ? G.Newest / SpanShown() : 0.0;
-    G.Join = 3.0 * FInterval;
-    G.Low = LowEdge();
-    G.High = HighEdge();
-
-    const TRect Plot = PlotRect();
+TChartGeometry TStripChart::Geometry() const {
     // The same labels that the axis's width was measured for.
-    G.ValueStep = ValueStep(G.Low, G.High, ValueIntervals(Height() - TopMargin - BottomMargin));
-    G.RowCount = ValueTicks(G.Low, G.High, G.ValueStep, G.Values);
-    for (int I = 0; I < G.RowCount; ++I) {
-        int Outside = 0;
-        G.Rows[size_t(I)] = G.Row(std::clamp(G.Values[size_t(I)], G.Low, G.High), Outside);
-    }
-    if (G.Low < 0 && G.High > 0) {
-        int Outside = 0;
-        G.ZeroRow = G.Row(0.0, Outside);
-    }
-    // Only the seconds the plot spans are labelled, however long a span was asked for.
-    const double Seconds = SpanShown() / 1000.0;
-    G.TimeStep = TimeStep(Seconds, std::max(1, Plot.Width()));
-    for (int I = 0; I * G.TimeStep <= Seconds + 1e-9 && G.ColumnCount < MaxTicks; ++I)
-        G.Columns[G.ColumnCount++] = G.Newest - int(std::lround(I * G.TimeStep * 1000.0 * G.PerMs));
-    return G;
-}
-
-// The column, counted from the plot's left, of the pass at Time when the latest is at
-// Latest: both rounded on their own, so a pass stays in its column as newer ones come.
-int TStripChart::TGeometry::ColumnAt(int64_t Latest, int64_t Time) const {
-    const auto At = [this](int64_t T) { return std::llround(std::clamp(double(T) * PerMs, -1e15, 1e15)); };
-    const int64_t Back = At(Latest) - At(Time);
-    return Back > Newest + 1e6 ? -1000000 : Newest - int(Back);
+    const TChartValueLabels Values(LowEdge(), HighEdge(), ValueIntervals(Height() - TopMargin - BottomMargin));
+    const TChartTimeLabels Times(SpanShown() / 1000.0, PlotRect().Width());
+    return TChartGeometry(FPlot->Width(), FPlot->Height(), FRatio > 0 ? FRatio : 1.0, SpanShown(), FInterval, Values,
+                          Times);
 }
 
 void TStripChart::AddPass(const double* Values, int Count) { AddPassAt(FClock(), Values, Count); }
 
 void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
-    if (FStore <= 0) return;
-    if (FHeld == 0) FOrigin = Time;
-    const int64_t Previous = FHeld ? HeldTime(0) : 0;
-    // Well before the origin or after a day's passes, a clock cannot be trusted: the pass
-    // then comes one interval after the previous one.
-    // In 128 bits: two clock readings far apart differ by more than 64 bits hold.
-    const __int128 Apart = __int128(Time) - __int128(FOrigin);
-    int64_t Since = int64_t(Apart);
-    if (Apart < 0 || Apart > __int128(1) << 50) Since = Previous + FInterval;
-    Since = std::max(Since, Previous);
-    FHead = (FHead + 1) % FStore;
-    FHeld = std::min(FHeld + 1, FStore);
-    FCount = std::min(FHeld, FCapacity);
+    const int64_t Previous = FHistory.Time(0);
+    const int64_t Since = FHistory.Add(Time, FInterval, Values, Count, FChannels);
     ++FSequence;
-    FTimes[size_t(FHead)] = Since;
-    double* Slot = &FHistory[size_t(FHead) * MaxChannels];
-    for (int I = 0; I < MaxChannels; ++I)
-        Slot[I] = Values && I < Count && I < FChannels && std::isfinite(Values[I]) ? Values[I] : NoReading;
     DropScrolledMarks();
     RefreshSpoken(true);
 
     const TRect Plot = PlotRect();
     unsigned Silent = 0;
     for (int I = 0; I < FChannels; ++I)
-        if (std::isnan(Slot[I])) Silent |= 1u << I;
+        if (std::isnan(FHistory.Reading(I, 0))) Silent |= 1u << I;
     if (Silent != FSilent) {
         FSilent = Silent;
         InvalidateRect(Rect(Plot.Right + 1, 0, Width(), Height()));
     }
     if (FStale || FRatio <= 0 || FPlot->Width() <= 0) return InvalidateRect(Plot);
-    const TGeometry G = Geometry();
-    const int Shift = FHeld > 1 ? G.Newest - G.ColumnAt(Since, Previous) : 0;
+    const TChartGeometry G = Geometry();
+    const int Shift = FHistory.Held() > 1 ? G.Newest - G.ColumnAt(Since, Previous) : 0;
     if (Shift < 0 || Shift >= G.W) {
         FRing = 0;
         RenderColumns(G, 0, G.W);
@@ -313,7 +251,7 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
         const int Reach = G.Thick + G.Mark + 2;
         RenderColumns(G, std::min(G.Newest - Shift - Reach, G.W - Shift), G.W);
         // The time grid stands still while the traces move under it.
-        for (int I = 0; I < G.ColumnCount; ++I) RenderColumns(G, G.Columns[I] - Shift, G.Columns[I] + 1);
+        for (int I = 0; I < G.Times.Count(); ++I) RenderColumns(G, G.Columns[I] - Shift, G.Columns[I] + 1);
     }
     InvalidateRect(Plot);
 }

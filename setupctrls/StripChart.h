@@ -21,17 +21,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "setupctrls/StripChartHistory.h"
+#include "setupctrls/StripChartSpeechPace.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
 
 class TMessageWindow;
 class TPopupMenu;
+struct TChartGeometry;
 
 class TStripChart : public TCustomControl {
 public:
-    static constexpr int MaxChannels = 8;
+    static constexpr int MaxChannels = TChartHistory::MaxChannels;
 
     explicit TStripChart(TComponent* AOwner);
     ~TStripChart() override;
@@ -51,9 +53,10 @@ public:
     void SetMaximum(double Value);
     void SetRange(double AMinimum, double AMaximum);
     // Seconds shown, and milliseconds between passes: together the number of passes kept
-    // (at most 20000). A change forgets the history. The plot spans what the history can
-    // hold, SpanShown() milliseconds: TimeSpan unless that needs more than 20000 passes.
-    // Two passes further apart than three intervals are not joined by a line.
+    // (at most 20000). A change forgets the history; one whose history cannot be had
+    // raises std::bad_alloc and changes nothing. The plot spans what the history can hold,
+    // SpanShown() milliseconds: TimeSpan unless that needs more than 20000 passes. Two
+    // passes further apart than three intervals are not joined by a line.
     int TimeSpan() const { return FTimeSpan; }
     void SetTimeSpan(int Value);
     int Interval() const { return FInterval; }
@@ -70,8 +73,8 @@ public:
     void Clear();
     // Passes held (at most Capacity()), and the reading of Channel Age passes ago (0: the
     // latest); NaN where there is none.
-    int PassCount() const { return FCount; }
-    int Capacity() const { return FCapacity; }
+    int PassCount() const { return int(FHistory.Count()); }
+    int Capacity() const { return int(FHistory.Capacity()); }
     double Reading(int Channel, int Age = 0) const;
     // The time of the pass Age passes ago, in milliseconds after the first pass held since
     // the last Clear; 0 where there is none.
@@ -142,12 +145,11 @@ public:
     bool ReadProperty(TReader& Reader, const TLayoutProperty& Prop) override;
 
 private:
-    struct TGeometry;
-    void Reshape();
+    void Reshape(int TimeSpan, int Interval);
     void Changed();
-    TGeometry Geometry() const;
+    TChartGeometry Geometry() const;
     int AxisWidth() const;
-    void RenderColumns(const TGeometry& G, int From, int To);
+    void RenderColumns(const TChartGeometry& G, int From, int To);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
     void PaintRangeMarks(TCanvas& Canvas, const TRect& Plot);
     void MarkRange(double OldLow, double OldHigh);
@@ -159,10 +161,8 @@ private:
     std::string Picture();
     String ReadingsTable(const char* Separator, const char* LineEnd, bool Quote) const;
     double Held(int Channel, int Age) const;
-    int64_t HeldTime(int Age) const;
     double LowEdge() const { return FMinimum; }
-    double HighEdge() const { return DrawnMaximum(FMinimum, FMaximum); }
-    static double DrawnMaximum(double Minimum, double Maximum);
+    double HighEdge() const;
 
     int FChannels = MaxChannels;
     double FMinimum = -10.0;
@@ -170,17 +170,9 @@ private:
     int FTimeSpan = 30;
     int FInterval = 100;
 
-    // The history: FCapacity passes of MaxChannels readings each, the latest at FHead, and a
-    // few older ones beyond the left edge, whose lines and marks still reach into the plot.
-    int FCapacity = 0;
-    int FStore = 0;
-    std::vector<double> FHistory;
-    // Each pass's time, in milliseconds after FOrigin (the first pass's clock time).
-    std::vector<int64_t> FTimes;
-    int64_t FOrigin = 0;
-    int FHead = -1;
-    int FCount = 0;
-    int FHeld = 0;
+    // The passes, and a few older ones beyond the left edge, whose lines and marks still
+    // reach into the plot.
+    TChartHistory FHistory;
     // Channels whose latest pass gave no reading: their names stand greyed in the legend.
     unsigned FSilent = 0;
     // Passes since the last Clear.
@@ -222,9 +214,7 @@ private:
     // nothing even when it brings the description up to date.
     TClock FClock;
     std::array<char, 640> FSpoken{};
-    int64_t FSpokenAt = 0;
-    bool FSpokenOnce = false;
-    int64_t FSpokenSequence = -1;
+    TChartSpeechPace FPace;
     // Brings held-back readings to assistive technology once passes stop: its timer runs
     // only while readings wait.
     std::unique_ptr<TMessageWindow> FSpeech;

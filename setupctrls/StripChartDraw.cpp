@@ -1,83 +1,14 @@
 // The strip chart's drawing: the columns of the plot from the history, the axes, the legend
-// and the keyboard's mark around them, and the axes' labels.
+// and the keyboard's mark around them.
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "setupctrls/StripChart.h"
+#include "setupctrls/StripChartClock.h"
 #include "setupctrls/StripChartGeometry.h"
-
-namespace StripChartDetail {
-
-bool Drawable(double Low, double High) {
-    if (!std::isfinite(Low) || !std::isfinite(High) || !(High > Low)) return false;
-    const double HalfWidth = High / 2 - Low / 2;
-    const double Magnitude = std::max(std::fabs(Low), std::fabs(High));
-    return HalfWidth >= 1e-300 && HalfWidth >= Magnitude * 5e-13;
-}
-
-double ValueStep(double Low, double High, int MaxIntervals) {
-    // Half the range: the whole may exceed the largest number.
-    const double Half = High / 2 - Low / 2;
-    const double Base = std::pow(10.0, std::floor(std::log10(Half / MaxIntervals) + std::log10(2.0)));
-    for (bool Aligned : {true, false})
-        for (double Scale : {1.0, 10.0, 100.0})
-            for (double M : {1.0, 2.0, 2.5, 5.0}) {
-                const double Step = M * Base * Scale;
-                if (!std::isfinite(Step) || Step <= 0 || Half / Step * 2 > MaxIntervals + 1e-9) continue;
-                const auto OnGrid = [Step](double V) { return std::fabs(V / Step - std::round(V / Step)) < 1e-6; };
-                if (!Aligned || (OnGrid(Low) && OnGrid(High))) return Step;
-            }
-    return Half;
-}
-
-int ValueTicks(double Low, double High, double Step, std::array<double, MaxTicks>& Values) {
-    const double First = std::ceil(Low / Step - 1e-6) * Step;
-    int Count = 0;
-    for (int I = 0; Count < MaxTicks; ++I) {
-        const double V = First + I * Step;
-        if (!std::isfinite(V) || !(V <= High + Step * 1e-6)) break;
-        Values[size_t(Count++)] = V;
-    }
-    return Count;
-}
-
-int TimeStep(double Seconds, int PlotWidth) {
-    for (int S : {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1800, 3600, 7200, 14400, 21600, 43200, 86400})
-        if (S * double(PlotWidth) / Seconds >= 64.0) return S;
-    return std::max(1, int(std::ceil(Seconds)));
-}
-
-String VoltsLabel(double V, double Step) {
-    if (!std::isfinite(V)) return String();
-    if (V == 0 || std::fabs(V) < Step * 1e-6) return String("0 V");
-    // The decimals that the step needs: 0.0025 V apart needs four, 0.01 V two.
-    int Decimals = 0;
-    while (Decimals < 15) {
-        const double Scaled = Step * std::pow(10.0, Decimals);
-        if (std::fabs(Scaled - std::round(Scaled)) <= Scaled * 1e-6) break;
-        ++Decimals;
-    }
-    char Text[64];
-    if (std::fabs(V) >= 1e9 || Decimals > 9) {
-        // Beyond what fixed decimals show in the axis's width: significant digits enough to
-        // tell one line from the next.
-        const double Magnitude = std::clamp(std::floor(std::log10(std::fabs(V))), -400.0, 400.0);
-        const int Digits = std::clamp(int(Magnitude) + Decimals + 1, 1, 15);
-        std::snprintf(Text, sizeof Text, "%.*g", Digits, std::fabs(V));
-        return String(V < 0 ? Minus : "+") + Text + " V";
-    }
-    std::snprintf(Text, sizeof Text, "%.*f", Decimals, std::fabs(V));
-    String Digits = Text;
-    if (Digits.find('.') != String::npos) {
-        while (Digits.back() == '0') Digits.pop_back();
-        if (Digits.back() == '.') Digits.pop_back();
-    }
-    return String(V < 0 ? Minus : "+") + Digits + " V";
-}
-
-}  // namespace StripChartDetail
+#include "setupctrls/StripChartLook.h"
 
 using namespace StripChartDetail;
 
@@ -85,111 +16,164 @@ namespace {
 
 uint32_t Pixel(TColor C) { return 0xFF000000u | uint32_t(GetRValue(C)) << 16 | GetGValue(C) << 8 | GetBValue(C); }
 
-}  // namespace
-
-// Draws columns From to To (excluded) of the plot from the history alone, so that any run
-// of columns comes out the same whether drawn alone or with its neighbours. Column X of the
-// plot lies in column (X + FRing) mod W of the bitmap.
-void TStripChart::RenderColumns(const TGeometry& G, int From, int To) {
-    From = std::max(From, 0);
-    To = std::min(To, G.W);
-    if (From >= To || G.H <= 0) return;
-    auto* Base = reinterpret_cast<uint32_t*>(FPlot->ScanLine(0));
-    const ptrdiff_t Stride = G.H > 1 ? reinterpret_cast<uint32_t*>(FPlot->ScanLine(1)) - Base : G.W;
-    const int Ring = FRing;
-    const auto Fill = [&](int X1, int X2, int Y1, int Y2, uint32_t Colour) {
-        X1 = std::max(X1, From);
-        X2 = std::min(X2, To - 1);
-        Y1 = std::max(Y1, 0);
-        Y2 = std::min(Y2, G.H - 1);
-        if (X1 > X2 || Y1 > Y2) return;
-        // At most two runs of the bitmap: up to its right edge, and on from its left.
-        const int P1 = (X1 + Ring) % G.W, P2 = (X2 + Ring) % G.W;
-        for (int Y = Y1; Y <= Y2; ++Y) {
-            uint32_t* Row = Base + Y * Stride;
-            if (P1 <= P2) std::fill(Row + P1, Row + P2 + 1, Colour);
-            else {
-                std::fill(Row + P1, Row + G.W, Colour);
-                std::fill(Row, Row + P2 + 1, Colour);
-            }
-        }
-    };
-
-    Fill(From, To - 1, 0, G.H - 1, Pixel(PlotBack));
-    for (int I = 0; I < G.RowCount; ++I) Fill(From, To - 1, G.Rows[I], G.Rows[I], Pixel(GridColor));
-    for (int I = 0; I < G.ColumnCount; ++I) Fill(G.Columns[I], G.Columns[I], 0, G.H - 1, Pixel(GridColor));
-    if (G.ZeroRow >= 0) Fill(From, To - 1, G.ZeroRow, G.ZeroRow, Pixel(ZeroColor));
-    if (FCount == 0 || G.Newest < 0) return;
-
-    const int64_t Latest = HeldTime(0);
-    const auto Column = [&](int Age) { return G.ColumnAt(Latest, HeldTime(Age)); };
-    const auto Joined = [&](int Channel, int Age) {
-        return Age >= 0 && Age + 1 < FHeld && std::isfinite(Held(Channel, Age)) &&
-               std::isfinite(Held(Channel, Age + 1)) && double(HeldTime(Age) - HeldTime(Age + 1)) <= G.Join;
-    };
-    // A trace is its thickness wide and high around the line; an arrowhead reaches Mark.
-    const int Reach = int(std::ceil(G.Join * G.PerMs)) + G.Thick + G.Mark + 2;
-    // The newest pass that can reach these columns: columns fall as passes age.
-    int FirstAge = 0;
-    for (int Lo = 0, Hi = FHeld; Lo < Hi;) {
-        const int Mid = Lo + (Hi - Lo) / 2;
-        if (Column(Mid) > To + Reach) Lo = Mid + 1;
-        else Hi = Mid;
-        FirstAge = Lo;
+// Columns From to To (excluded) of the plot, in its ring bitmap: column X of the plot lies
+// in column (X + Ring) mod W of the bitmap. Every figure is made of fills clipped to these
+// columns, so that any run of columns comes out the same whether drawn alone or with its
+// neighbours.
+class TPlotColumns {
+public:
+    TPlotColumns(TBitmap& Plot, const TChartGeometry& Geometry, int Ring, int First, int Last)
+        : G(Geometry), From(std::max(First, 0)), To(std::min(Last, Geometry.W)), FRing(Ring) {
+        if (Empty()) return;
+        FBase = reinterpret_cast<uint32_t*>(Plot.ScanLine(0));
+        FStride = G.H > 1 ? reinterpret_cast<uint32_t*>(Plot.ScanLine(1)) - FBase : G.W;
     }
-    FirstAge = std::max(0, FirstAge - 1);
-    const int Up = (G.Thick - 1) / 2, Down = G.Thick / 2;
+    bool Empty() const { return From >= To || G.H <= 0; }
 
+    void Fill(int X1, int X2, int Y1, int Y2, uint32_t Colour) const;
+    // The plot's white with its grid: a line at each labelled value, each labelled time, and
+    // at zero.
+    void Grid() const;
     // A line from (X0, Y0) to (X1, Y1), X0 <= X1: in every column it covers the rows it
     // passes through there, widened to the trace's thickness.
-    const auto Line = [&](int X0, int Y0, int X1, int Y1, uint32_t Colour) {
-        for (int X = std::max(X0, From - Down - 1); X <= std::min(X1, To + Up); ++X) {
-            double A = Y0, B = Y1;
-            if (X1 > X0) {
-                const double T0 = (std::max(X - 0.5, double(X0)) - X0) / (X1 - X0);
-                const double T1 = (std::min(X + 0.5, double(X1)) - X0) / (X1 - X0);
-                A = Y0 + (Y1 - Y0) * T0;
-                B = Y0 + (Y1 - Y0) * T1;
-            }
-            const int Lo = int(std::floor(std::min(A, B) + 0.5)), Hi = int(std::floor(std::max(A, B) + 0.5));
-            Fill(X - Up, X + Down, Lo - Up, Hi + Down, Colour);
-        }
-    };
-    const auto Arrowhead = [&](int X, int Outside, uint32_t Colour) {
-        for (int C = X - G.Mark; C <= X + G.Mark; ++C) {
-            const int Inset = std::abs(C - X);
-            if (Outside > 0) Fill(C, C, Inset, G.Mark + G.Thick, Colour);
-            else Fill(C, C, G.H - 1 - G.Mark - G.Thick, G.H - 1 - Inset, Colour);
-        }
-    };
+    void Line(int X0, int Y0, int X1, int Y1, uint32_t Colour) const;
+    // A reading with no neighbour joined on either side.
+    void Dot(int X, int Y, uint32_t Colour) const { Fill(X - Up - 1, X + Down + 1, Y - Up - 1, Y + Down + 1, Colour); }
+    // At the top edge (Outside > 0) or the bottom one, pointing outwards.
+    void Arrowhead(int X, int Outside, uint32_t Colour) const;
 
-    // Channel 0 last, so that it lies on top, unless another is chosen: that one comes last.
-    for (int Order = FChannels - 1; Order >= 0; --Order) {
-        int Channel = Order;
-        if (FChosen >= 0 && Order == 0) Channel = FChosen;
-        else if (FChosen >= 0 && Order <= FChosen) Channel = Order - 1;
-        const uint32_t Colour = Pixel(TraceColor(Channel));
-        for (int Age = FirstAge; Age < FHeld; ++Age) {
-            const int X = Column(Age);
-            if (X < From - Reach) break;
-            const double V = Held(Channel, Age);
-            if (!std::isfinite(V)) continue;
-            int Outside = 0;
-            const int Y = G.Row(V, Outside);
-            const bool Older = Joined(Channel, Age);
-            if (Older) {
-                int OlderOutside = 0;
-                Line(Column(Age + 1), G.Row(Held(Channel, Age + 1), OlderOutside), X, Y, Colour);
-            }
-            // A reading with no neighbour joined on either side shows as a dot.
-            if (!Older && !Joined(Channel, Age - 1)) Fill(X - Up - 1, X + Down + 1, Y - Up - 1, Y + Down + 1, Colour);
-            if (Outside) Arrowhead(X, Outside, Colour);
+    const TChartGeometry& G;
+    const int From, To;
+    // A trace's thickness about its line.
+    const int Up = (G.Thick - 1) / 2, Down = G.Thick / 2;
+
+private:
+    const int FRing;
+    uint32_t* FBase = nullptr;
+    ptrdiff_t FStride = 0;
+};
+
+void TPlotColumns::Fill(int X1, int X2, int Y1, int Y2, uint32_t Colour) const {
+    X1 = std::max(X1, From);
+    X2 = std::min(X2, To - 1);
+    Y1 = std::max(Y1, 0);
+    Y2 = std::min(Y2, G.H - 1);
+    if (X1 > X2 || Y1 > Y2) return;
+    // At most two runs of the bitmap: up to its right edge, and on from its left.
+    const int P1 = (X1 + FRing) % G.W, P2 = (X2 + FRing) % G.W;
+    for (int Y = Y1; Y <= Y2; ++Y) {
+        uint32_t* Row = FBase + Y * FStride;
+        if (P1 <= P2) std::fill(Row + P1, Row + P2 + 1, Colour);
+        else {
+            std::fill(Row + P1, Row + G.W, Colour);
+            std::fill(Row, Row + P2 + 1, Colour);
         }
     }
 }
 
+void TPlotColumns::Grid() const {
+    Fill(From, To - 1, 0, G.H - 1, Pixel(PlotBack));
+    for (int I = 0; I < G.Values.Count(); ++I) Fill(From, To - 1, G.Rows[I], G.Rows[I], Pixel(GridColor));
+    for (int I = 0; I < G.Times.Count(); ++I) Fill(G.Columns[I], G.Columns[I], 0, G.H - 1, Pixel(GridColor));
+    if (G.ZeroRow >= 0) Fill(From, To - 1, G.ZeroRow, G.ZeroRow, Pixel(ZeroColor));
+}
+
+void TPlotColumns::Line(int X0, int Y0, int X1, int Y1, uint32_t Colour) const {
+    for (int X = std::max(X0, From - Down - 1); X <= std::min(X1, To + Up); ++X) {
+        double A = Y0, B = Y1;
+        if (X1 > X0) {
+            const double T0 = (std::max(X - 0.5, double(X0)) - X0) / (X1 - X0);
+            const double T1 = (std::min(X + 0.5, double(X1)) - X0) / (X1 - X0);
+            A = Y0 + (Y1 - Y0) * T0;
+            B = Y0 + (Y1 - Y0) * T1;
+        }
+        const int Lo = int(std::floor(std::min(A, B) + 0.5)), Hi = int(std::floor(std::max(A, B) + 0.5));
+        Fill(X - Up, X + Down, Lo - Up, Hi + Down, Colour);
+    }
+}
+
+void TPlotColumns::Arrowhead(int X, int Outside, uint32_t Colour) const {
+    for (int C = X - G.Mark; C <= X + G.Mark; ++C) {
+        const int Inset = std::abs(C - X);
+        if (Outside > 0) Fill(C, C, Inset, G.Mark + G.Thick, Colour);
+        else Fill(C, C, G.H - 1 - G.Mark - G.Thick, G.H - 1 - Inset, Colour);
+    }
+}
+
+int ColumnOfPass(const TChartHistory& History, const TChartGeometry& G, int64_t Age) {
+    return G.ColumnAt(History.Time(0), History.Time(Age));
+}
+
+// Whether the pass Age passes ago is joined by a line to the one before it.
+bool JoinedToOlder(const TChartHistory& History, const TChartGeometry& G, int Channel, int64_t Age) {
+    return Age >= 0 && Age + 1 < History.Held() && std::isfinite(History.Reading(Channel, Age)) &&
+           std::isfinite(History.Reading(Channel, Age + 1)) &&
+           double(ClockApart(History.Time(Age), History.Time(Age + 1))) <= G.Join;
+}
+
+// The first pass to draw for the columns up to Right (a figure's reach included): the
+// newest at or left of it, and one newer, whose line comes back to it. Columns fall as
+// passes age.
+int64_t NewestReaching(const TChartHistory& History, const TChartGeometry& G, int Right) {
+    int64_t Lo = 0, Hi = History.Held();
+    while (Lo < Hi) {
+        const int64_t Mid = Lo + (Hi - Lo) / 2;
+        if (ColumnOfPass(History, G, Mid) > Right) Lo = Mid + 1;
+        else Hi = Mid;
+    }
+    return std::max<int64_t>(0, Lo - 1);
+}
+
+// One channel's trace, from the pass FirstAge passes ago back to the first whose figures
+// no longer reach the columns: lines between joined readings, dots for lone ones, and an
+// arrowhead on each reading outside the range.
+void DrawTrace(const TPlotColumns& P, const TChartHistory& History, int Channel, uint32_t Colour, int64_t FirstAge,
+               int Reach) {
+    const TChartGeometry& G = P.G;
+    for (int64_t Age = FirstAge; Age < History.Held(); ++Age) {
+        const int X = ColumnOfPass(History, G, Age);
+        if (X < P.From - Reach) break;
+        const double V = History.Reading(Channel, Age);
+        if (!std::isfinite(V)) continue;
+        int Outside = 0;
+        const int Y = G.Row(V, Outside);
+        const bool Older = JoinedToOlder(History, G, Channel, Age);
+        if (Older) {
+            int OlderOutside = 0;
+            const int OlderY = G.Row(History.Reading(Channel, Age + 1), OlderOutside);
+            P.Line(ColumnOfPass(History, G, Age + 1), OlderY, X, Y, Colour);
+        }
+        if (!Older && !JoinedToOlder(History, G, Channel, Age - 1)) P.Dot(X, Y, Colour);
+        if (Outside) P.Arrowhead(X, Outside, Colour);
+    }
+}
+
+// Channel 0 last, so that it lies on top, unless another is chosen: that one comes last.
+int ChannelInOrder(int Order, int Chosen) {
+    if (Chosen >= 0 && Order == 0) return Chosen;
+    if (Chosen >= 0 && Order <= Chosen) return Order - 1;
+    return Order;
+}
+
+}  // namespace
+
+// Draws columns From to To (excluded) of the plot from the history alone.
+void TStripChart::RenderColumns(const TChartGeometry& G, int From, int To) {
+    const TPlotColumns Columns(*FPlot, G, FRing, From, To);
+    if (Columns.Empty()) return;
+    Columns.Grid();
+    if (FHistory.Count() == 0 || G.Newest < 0) return;
+    // A trace is its thickness wide and high around the line; an arrowhead reaches Mark.
+    const int Reach = int(std::ceil(G.Join * G.PerMs)) + G.Thick + G.Mark + 2;
+    const int64_t FirstAge = NewestReaching(FHistory, G, Columns.To + Reach);
+    for (int Order = FChannels - 1; Order >= 0; --Order) {
+        const int Channel = ChannelInOrder(Order, FChosen);
+        DrawTrace(Columns, FHistory, Channel, Pixel(TraceColor(Channel)), FirstAge, Reach);
+    }
+}
+
 void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
-    const TGeometry G = Geometry();
+    const TChartGeometry G = Geometry();
     Canvas.Brush = {Color(), bsSolid};
     Canvas.FillRect(ClientRect());
     Canvas.Brush = {EdgeColor, bsSolid};
@@ -209,21 +193,20 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
     const double Scale = FRatio > 0 ? FRatio : 1.0;
 
     // Value labels, right-aligned beside short ticks, each centred on its grid row.
-    for (int I = 0; I < G.RowCount; ++I) {
+    for (int I = 0; I < G.Values.Count(); ++I) {
         const int Y = Plot.Top + int(std::lround(G.Rows[I] / Scale));
         Canvas.FillRect(Rect(Plot.Left - 5, Y, Plot.Left - 1, Y + 1));
-        Canvas.TextRect(Rect(0, Y - TextH, Plot.Left - LabelGap, Y + TextH), VoltsLabel(G.Values[I], G.ValueStep),
+        Canvas.TextRect(Rect(0, Y - TextH, Plot.Left - LabelGap, Y + TextH), G.Values.Text(I),
                         tfRight | tfVerticalCenter);
     }
     // Time labels under their grid columns: seconds before the latest pass.
-    for (int I = 0; I < G.ColumnCount; ++I) {
+    for (int I = 0; I < G.Times.Count(); ++I) {
         const int X = Plot.Left + int(std::lround(G.Columns[I] / Scale));
         Canvas.FillRect(Rect(X, Plot.Bottom + 1, X + 1, Plot.Bottom + 4));
-        const int Seconds = I * G.TimeStep;
-        const String Label = Seconds ? String(Minus) + std::to_string(Seconds) + " s" : String("now");
+        const String Label = G.Times.Text(I);
         const int W = Canvas.TextWidth(Label);
         // The ends stay within the plot's width, clear of the value labels and the legend.
-        const int Left = I == 0 ? X - W + 1 : I + 1 == G.ColumnCount && X - W / 2 < Plot.Left ? Plot.Left : X - W / 2;
+        const int Left = I == 0 ? X - W + 1 : I + 1 == G.Times.Count() && X - W / 2 < Plot.Left ? Plot.Left : X - W / 2;
         Canvas.TextRect(Rect(Left, Plot.Bottom + 4, Left + W, Plot.Bottom + 4 + TextH), Label, tfLeft);
     }
     // The legend: a stroke of each channel's colour and its name, greyed while it gives no
@@ -258,9 +241,10 @@ void TStripChart::Paint(TCanvas& Canvas) {
     const TRect Pixels = Canvas.PixelRect(Plot);
     const double Ratio = Canvas.PixelRatio();
     if (FStale || Ratio != FRatio || FPlot->Width() != Pixels.Width() || FPlot->Height() != Pixels.Height()) {
+        // The bitmap first: its allocation may fail, and then nothing has changed.
+        FPlot->SetSize(Pixels.Width(), Pixels.Height());
         FRatio = Ratio;
         FRing = 0;
-        FPlot->SetSize(Pixels.Width(), Pixels.Height());
         RenderColumns(Geometry(), 0, Pixels.Width());
         FStale = false;
     }
@@ -273,9 +257,9 @@ void TStripChart::Paint(TCanvas& Canvas) {
 }
 
 int TStripChart::RangeMarkX(int Index) const {
-    if (Index < 0 || Index >= FMarkCount || FCount == 0 || FPlot->Width() <= 0) return -1;
-    const TGeometry G = Geometry();
-    const int Column = G.ColumnAt(HeldTime(0), FMarks[size_t(Index)].Time);
+    if (Index < 0 || Index >= FMarkCount || FHistory.Count() == 0 || FPlot->Width() <= 0) return -1;
+    const TChartGeometry G = Geometry();
+    const int Column = G.ColumnAt(FHistory.Time(0), FMarks[size_t(Index)].Time);
     if (Column < 0 || Column >= G.W) return -1;
     const double Scale = FRatio > 0 ? FRatio : 1.0;
     return PlotRect().Left + int(std::lround(Column / Scale));

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "setupctrls/StripChartGeometry.h"
+#include "setupctrls/StripChart.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/Dialogs.h"
@@ -34,7 +34,7 @@ String TStripChart::ReadingsTable(const char* Separator, const char* LineEnd, bo
         Text += Separator + Field("Channel " + std::to_string(Channel) + " (V)");
     Text += LineEnd;
     char Cell[40];
-    for (int Age = FCount - 1; Age >= 0; --Age) {
+    for (int Age = PassCount() - 1; Age >= 0; --Age) {
         std::snprintf(Cell, sizeof Cell, "%.3f", double(PassTime(Age)) / 1000.0);
         Text += Cell;
         for (int Channel = 0; Channel < FChannels; ++Channel) {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "setupctrls/StripChartGeometry.h"
+#include "setupctrls/StripChart.h"
+#include "setupctrls/StripChartLabels.h"
 #include "toolkit/MessageWindow.h"
 
 namespace {
 
 constexpr uintptr_t SpeechTimerId = 1;
-constexpr int64_t SpeechPause = 1000;
 
 void AppendText(char*& Out, const char* End, const char* Format, auto... Args) {
     const int N = std::snprintf(Out, size_t(End - Out), Format, Args...);
@@ -22,13 +22,14 @@ void AppendText(char*& Out, const char* End, const char* Format, auto... Args) {
 
 void TStripChart::RefreshSpoken(bool Announce, bool Force) {
     const int64_t Now = FClock();
-    if (FSpokenOnce && FSpokenSequence == FSequence) return;
-    if (FSpokenOnce && !Force && Now - FSpokenAt < SpeechPause) {
-        // Held back: told when the timer goes off, unless a later pass tells it first.
-        if (Announce && FSpeech && !FSpeech->TimerActive(SpeechTimerId))
-            FSpeech->SetTimer(SpeechTimerId,
-                              unsigned(std::clamp<int64_t>(SpeechPause - (Now - FSpokenAt), 1, SpeechPause)));
-        return;
+    switch (FPace.Turn(Now, FSequence, Force)) {
+        case TSpeechTurn::AlreadyTold: return;
+        case TSpeechTurn::HoldBack:
+            // Told when the timer goes off, unless a later pass tells it first.
+            if (Announce && FSpeech && !FSpeech->TimerActive(SpeechTimerId))
+                FSpeech->SetTimer(SpeechTimerId, FPace.HoldFor(Now));
+            return;
+        case TSpeechTurn::TellNow: break;
     }
     char* Out = FSpoken.data();
     const char* End = FSpoken.data() + FSpoken.size();
@@ -37,7 +38,7 @@ void TStripChart::RefreshSpoken(bool Announce, bool Force) {
     if (FMarkCount > 0) {
         const TRangeMark& M = FMarks[size_t(FMarkCount - 1)];
         AppendText(Out, End, "Range changed during the run: %g V to %g V before, %g V to %g V since. ", M.OldLow,
-                   M.OldHigh, M.Low, DrawnMaximum(M.Low, M.High));
+                   M.OldHigh, M.Low, StripChartDetail::DrawnMaximum(M.Low, M.High));
     }
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const double V = Reading(Channel);
@@ -47,17 +48,14 @@ void TStripChart::RefreshSpoken(bool Announce, bool Force) {
         else if (std::fabs(V) < 1e9) AppendText(Out, End, "%sChannel %d %+.4f V%s", Separator, Channel, V, Where);
         else AppendText(Out, End, "%sChannel %d %+.6g V%s", Separator, Channel, V, Where);
     }
-    FSpokenAt = Now;
-    // Before the first pass there is nothing to hold back.
-    FSpokenOnce = FSequence > 0;
-    FSpokenSequence = FSequence;
+    FPace.Told(Now, FSequence);
     if (Announce) AccessibleDescriptionChanged(this);
 }
 
 void TStripChart::SpeechTimer(TMessage& Message) {
     if (Message.Msg != WM_TIMER) return DefWindowProc(Message);
     FSpeech->KillTimer(SpeechTimerId);
-    if (FSpokenSequence != FSequence) RefreshSpoken(true, true);
+    if (FPace.Behind(FSequence)) RefreshSpoken(true, true);
 }
 
 TAccessibleInfo TStripChart::DescribeAccessible() {

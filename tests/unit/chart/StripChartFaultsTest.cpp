@@ -13,7 +13,8 @@
 #include <set>
 
 #include "setupctrls/SetupCtrls.h"
-#include "setupctrls/StripChartGeometry.h"
+#include "setupctrls/StripChartLabels.h"
+#include "setupctrls/StripChartLook.h"
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
