@@ -11,12 +11,15 @@
 # demonstration, started through its launcher from a symbolic link found in the command
 # path and with a misleading LD_LIBRARY_PATH, loads the private stand-in and lists two
 # simulated cards.
-#   KESTREL_SCREEN_PROBE=build/test/tests/e2e/screen_probe check.sh PACKAGE_FOLDER SCREENSHOT_DIR
+#   check.sh PACKAGE_FOLDER SCREENSHOT_DIR
 set -uo pipefail
 mkdir -p "$2"
 packages=$(cd "$1" && pwd) shots=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../e2e/xsession.sh"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
 unset QT_QPA_PLATFORM KESTREL_SIM_CARDS KESTREL_SIM_DEAD_CHANNELS
 
 one_deb() {
@@ -74,7 +77,7 @@ echo "stand-in driver in $driver_dir"
 
 # ---- Unpacked ----
 root=$(mktemp -d)
-cleanup() { stop_x_session; rm -rf "$root"; }
+cleanup() { rm -rf "$root"; }
 trap cleanup EXIT
 dpkg-deb -x "$main_deb" "$root" && dpkg-deb -x "$demo_deb" "$root" || fail "dpkg-deb cannot unpack the packages"
 
@@ -146,55 +149,5 @@ loaded=$(sed -n 's/^driver: loaded from //p' <<<"$out")
 echo "on the command line: --version, and --list-cards without a driver and on the stand-in"
 
 # ---- Under X ----
-start_x_session 1280 1024 || fail "no X session"
-trap cleanup EXIT
-cd "$root" || fail "cannot enter $root"
-
-# The settings program through its desktop entry's command, with the stand-in driver
-# where the loader would find it: its window opens, has the class the entry names, and
-# the driver stays unloaded through the set-up, since the main window lists no cards.
-exec_line=$(entry Exec)
-PATH="$root/usr/bin:$PATH" LD_LIBRARY_PATH="$root$driver_dir" XDG_DATA_DIRS="$root/usr/share:/usr/share" $exec_line &
-app=$!
-win=$(wait_for_window Setup 300) || fail "the desktop entry's command \"$exec_line\" opens no window \"Setup\""
-[ "$(readlink -f "/proc/$app/exe")" = "$(readlink -f "$root/usr/bin/$exec_line")" ] ||
-    fail "the window comes from $(readlink -f "/proc/$app/exe"), not the unpacked program"
-xprop -id "$win" WM_CLASS | grep -qF "\"$(entry StartupWMClass)\"" ||
-    fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the entry's StartupWMClass $(entry StartupWMClass)"
-# The icon it bears is the one the package installs, taken from the icon theme.
-out=$(/usr/bin/python3 "$here/../e2e/window_icon.py" "$win" "$root/usr/share/icons/hicolor" "$icon") ||
-    fail "the window's icon: $out"
-echo "$out"
-# The help dialog opens once the first-idle set-up, where a card list would bind the
-# driver, has run.
-wait_for_window "Instructions for Settings Utility" 300 >/dev/null || fail "the help dialog did not open by itself"
-grep -q HWLINK "/proc/$app/maps" && fail "the settings program loaded a driver library"
-shot "$shots/settings.png"
-kill "$app"
-wait "$app" 2>/dev/null
-app=
-
-# The demonstration through its launcher, reached by a symbolic link in the command path.
-mkdir -p "$root/links"
-ln -s "$root/usr/bin/kestrel16a-settings-demo" "$root/links/demo"
-PATH="$root/links:$PATH" LD_LIBRARY_PATH=":/nonexistent:" KESTREL_SIM_CARDS=2 demo &
-app=$!
-wait_for_window "Setup Demonstration" 300 >/dev/null || fail "the launcher opens no window \"Setup Demonstration\""
-xdotool mousemove 5 1019
-cards=$(wait_for_window "Kestrel-16A Cards installed" 300) || fail "the demonstration's card list did not open"
-[ "$(readlink -f "/proc/$app/exe")" = "$(readlink -f "$root/usr/libexec/kestrel16a/settings-demo")" ] ||
-    fail "the demonstration runs from $(readlink -f "/proc/$app/exe"), not the unpacked package"
-path=$(tr '\0' '\n' <"/proc/$app/environ" | sed -n 's/^LD_LIBRARY_PATH=//p')
-[ "$(readlink -f "$path")" = "$(readlink -f "$root$driver_dir")" ] && [[ $path != *:* ]] ||
-    fail "the launcher set LD_LIBRARY_PATH to \"$path\", not the stand-in's folder alone"
-loaded=$(awk '$6 ~ /HWLINK\.dll$/ { print $6 }' "/proc/$app/maps" | sort -u)
-[ "$loaded" = "$(readlink -f "$root$driver_dir/HWLINK.dll")" ] ||
-    fail "the demonstration loaded \"$loaded\", not the unpacked stand-in"
-# Without the driver the list holds the one line "No Card Found"; two cards take more.
-read -r x y < <(origin "$cards")
-wait_until 50 'shot "$shots/demo_cards.png" && [ "$(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85)" -ge 2 ]' ||
-    fail "the card list shows $(text_lines "$shots/demo_cards.png" $((x + 10)) $((y + 10)) 270 85) lines of text, not two cards"
-kill "$app"
-wait "$app" 2>/dev/null
-app=
+/usr/bin/python3 "$here/check_windows.py" "$root" "$driver_dir" "$shots" || fail "the unpacked programs in real windows"
 echo "PASS: $(basename "$main_deb") and $(basename "$demo_deb"); screenshots in $shots"

@@ -42,10 +42,10 @@ class Desk:
         self.screen = Screen()
         return self.screen
 
-    def run(self, argv, env=None, name=None):
+    def run(self, argv, env=None, name=None, cwd=None):
         name = name or os.path.basename(argv[0])
         log = os.path.join(self.shots, f"{self.name}-{name}-{len(self.programs)}.log")
-        program = Program(list(argv), log, env if env is not None else test_environment())
+        program = Program(list(argv), log, env if env is not None else test_environment(), cwd)
         self.programs.append(program)
         return program
 

@@ -1,5 +1,8 @@
 """What the tests know of our own windows: their names, where a jumper's cap stands, the menu
-bar's band, and the ways a person opens the demonstration's pages. Nothing of the session."""
+bar's band, where the photograph stands and its highlights' rings, and the ways a person opens
+the demonstration's pages. Nothing of the session."""
+
+from collections import namedtuple
 
 import numpy
 
@@ -11,6 +14,38 @@ TECH = "Technical Support"
 DEMO = "Setup Demonstration"
 RANGE = "Input Range"
 CALIBRATION = "A/D Calibration"
+ADC = "ADC DIO Connector"
+DAC = "DAC Connector"
+# The demonstration's other windows: the card list that opens by itself, the boxes that a run
+# of the calibration brings, the chart's save dialog (its question before it replaces a file
+# has the same name) and the box that says a save failed.
+CARDS = "Kestrel-16A Cards installed"
+FAILURE = "Total A/D failure"
+NO_CARD = "No card found"
+SAVE_READINGS = "Save readings"
+NOT_SAVED = "Not saved"
+
+# The highlights of the settings program's photograph, in its pixels: the middle of each
+# ring, the four crests of the ring (right, left, top, bottom), where its blue is drawn,
+# and the top left corner of its box, outside the ring, where the photograph shows.
+Ring = namedtuple("Ring", "middle crests corner")
+RINGS = {
+    ADC: Ring((260, 96), ((291, 96), (229, 96), (260, 26), (260, 166)), (225, 17)),
+    DAC: Ring((171, 143), ((199, 143), (143, 143), (171, 101), (171, 185)), (140, 96)),
+}
+# A spot of the photograph that no highlight covers.
+OFF_RINGS = (40, 40)
+
+
+def blueness(rgb):
+    """How much bluer than grey a colour is: its blue less the mean of its red and green. A
+    ring is bluer than the photograph under it."""
+    return int(rgb[2]) - (int(rgb[0]) + int(rgb[1])) // 2
+
+
+def distance(a, b):
+    """The squared distance of two colours."""
+    return sum((int(p) - int(q)) ** 2 for p, q in zip(a, b))
 
 # The cap of a closed jumper is maroon, the base of an open one grey.
 JUMPER_LOOKS = {(128, 0, 0): "closed", (128, 128, 128): "open"}
@@ -31,15 +66,39 @@ def menu_bar_height(pixels):
     return int(white[0]) if len(white) and 0 < white[0] < 80 else None
 
 
-def open_menu(screen, app, keys):
-    """Presses keys (Alt and a letter) and waits until a new window of the program, the menu,
-    is shown and drawn; returns it."""
+class Board:
+    """Where the photograph stands on the screen: centred on the main window's outer size, in
+    client coordinates below the menu bar, which is waited for."""
+
+    WIDTH, HEIGHT = 300, 186
+
+    def __init__(self, screen, main):
+        self.window_x, self.window_y, width, height = screen.geometry(main)
+        left, right, top, bottom = screen.frame_extents(main)
+        self.menu_bar = wait_until(lambda: menu_bar_height(screen.window_pixels(main)), 10,
+                                   "a menu bar above a white client area")
+        self.x = self.window_x + (width + left + right - self.WIDTH) // 2
+        self.y = self.window_y + self.menu_bar + (height + top + bottom - self.HEIGHT) // 2
+
+    def at(self, point):
+        """The screen position of a point (x, y) of the photograph."""
+        return self.x + point[0], self.y + point[1]
+
+
+def open_menu_by(screen, app, action, what):
+    """Does action() and waits until a new window of the program, the menu, is shown and
+    drawn; returns it. what names the action in a failure."""
     before = {w.id for w in screen.windows_of(app.pid)}
-    screen.key(keys)
+    action()
     menu = wait_until(lambda: next((w for w in screen.windows_of(app.pid) if w.id not in before), None), 10,
-                      f"{keys} to open a menu")
+                      f"{what} to open a menu")
     screen.settled(menu)
     return menu
+
+
+def open_menu(screen, app, keys):
+    """Presses keys (Alt and a letter) and waits until the menu is shown and drawn; returns it."""
+    return open_menu_by(screen, app, lambda: screen.key(keys), keys)
 
 
 def choose_from_menu(screen, app, key, letter):

@@ -28,12 +28,16 @@ def test_environment(extra=None, driver=None, cards=None, dead=None):
     return env
 
 
+# Not a test, though its name says so to pytest when a test module imports it.
+test_environment.__test__ = False
+
+
 class Program:
-    def __init__(self, argv, log, env):
+    def __init__(self, argv, log, env, cwd=None):
         self.argv = argv
         self.log = log
         with open(log, "wb") as out:
-            self.process = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT, env=env,
+            self.process = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT, env=env, cwd=cwd,
                                             start_new_session=True)
         self.pid = self.process.pid
 

@@ -6,6 +6,7 @@ activation as a pager asks for it.
 Pixels are what the screen shows: a window's picture is the part of the screen it covers, with
 whatever stands above it."""
 
+import contextlib
 import time
 
 import numpy
@@ -128,6 +129,11 @@ class Screen:
         value = self._property(window, "_NET_WM_STATE")
         return {self.d.get_atom_name(a) for a in value} if value is not None else set()
 
+    def types(self, window):
+        """What the window says it is (_NET_WM_WINDOW_TYPE): a tooltip, a menu, a dialog."""
+        value = self._property(window, "_NET_WM_WINDOW_TYPE")
+        return {self.d.get_atom_name(a) for a in value} if value is not None else set()
+
     def work_area(self):
         """(x, y, width, height) of the part of the screen that windows may take."""
         value = self._property(self.root, "_NET_WORKAREA")
@@ -241,11 +247,15 @@ class Screen:
         xtest.fake_input(self.d, X.ButtonRelease, button)
         self.d.sync()
 
-    def click(self, x=None, y=None, button=1, times=1):
+    def click(self, x=None, y=None, button=1, times=1, hold=0.03):
+        """A click where the pointer stands, or at x, y. The button is held a moment, as a hand
+        (or xdotool) holds it: a press and release in the same instant, with the pointer moving
+        on at once, left the settings program's ring of a highlight unpinned in 5 of 8 clicks."""
         if x is not None:
             self.point(x, y)
         for _ in range(times):
             self.press(button)
+            time.sleep(hold)
             self.release(button)
 
     def drag(self, start, end, steps=10, pause=0.02, button=1):
@@ -287,6 +297,21 @@ class Screen:
             xtest.fake_input(self.d, X.KeyRelease, code)
             for h in reversed(held):
                 xtest.fake_input(self.d, X.KeyRelease, h)
+            self.d.sync()
+
+    @contextlib.contextmanager
+    def held(self, *names):
+        """Keys ("alt", "ctrl", "shift" or a key's name) held down for the length of a block and
+        released in turn after it: Alt held through a drag of the window manager's."""
+        codes = [self._keycode(self.MODIFIERS.get(name.lower(), name))[0] for name in names]
+        for code in codes:
+            xtest.fake_input(self.d, X.KeyPress, code)
+        self.d.sync()
+        try:
+            yield
+        finally:
+            for code in reversed(codes):
+                xtest.fake_input(self.d, X.KeyRelease, code)
             self.d.sync()
 
     def type(self, text):

@@ -47,13 +47,18 @@ def poll(condition, seconds, pause=0.05):
         time.sleep(pause)
 
 
+def _said(what):
+    return what() if callable(what) else what
+
+
 def wait_until(condition, seconds, what):
     """condition() until it gives something true, which is returned; a failure naming what
     was awaited when it does not within seconds. Seconds are generous: a loaded machine
-    runs a sanitized program several times slower."""
+    runs a sanitized program several times slower. what may be a function, asked only on a
+    failure, so that the message can tell what was seen last."""
     value = poll(condition, seconds)
     if not value:
-        fail(f"timed out after {seconds} s waiting for {what}")
+        fail(f"timed out after {seconds} s waiting for {_said(what)}")
     return value
 
 
@@ -63,7 +68,7 @@ def holds_for(condition, seconds, what, pause=0.1):
     end = time.monotonic() + seconds
     while True:
         if not condition():
-            fail(f"{what} no longer holds")
+            fail(f"{_said(what)} no longer holds")
         if time.monotonic() >= end:
             return
         time.sleep(pause)
