@@ -97,7 +97,8 @@ icon=$(entry Icon)
 for size in 16 22 24 32 48 64 128 256; do
     png="$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png"
     [ -f "$png" ] || fail "no icon $icon at $size pixels"
-    [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "the $size-pixel icon is $(identify -format '%wx%h' "$png")"
+    drawn=$(/usr/bin/python3 -c 'import sys; from PIL import Image; print("%dx%d" % Image.open(sys.argv[1]).size)' "$png")
+    [ "$drawn" = "${size}x$size" ] || fail "the $size-pixel icon is $drawn"
 done
 
 # One manual page per command, formatted without a warning.

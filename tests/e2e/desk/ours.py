@@ -6,7 +6,7 @@ from collections import namedtuple
 
 import numpy
 
-from .wait import check, fail, wait_until
+from .wait import wait_until
 
 SETUP = "Setup"
 HELP = "Instructions for Settings Utility"

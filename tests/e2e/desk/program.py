@@ -5,7 +5,7 @@ import os
 import signal
 import subprocess
 
-from .wait import check, fail, wait_until
+from .wait import check, wait_until
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

@@ -1,0 +1,115 @@
+"""The demonstration utility in real windows under Xvfb and openbox, on the stand-in driver.
+With two healthy cards: the card list opens by itself and shows both cards, the help dialog
+opens and Esc hides it, which opens the input-range popup; its jumpers switch as a radio
+group; on the calibration page Start keeps the readout list changing and Stop freezes it.
+With one card and no working channel: Start brings the "Total A/D failure" box, and Cancel
+(Esc) turns the button back to Start, so that the next press starts another run that fails
+again. Alt+F, E ends each run with exit status 0."""
+
+from desk import Failure, check, holds_for, wait_until
+from desk.chart import Calibration, differing, differs, ink_lines, keep, picture_when, red_pixels, run_demo
+from desk.ours import CARDS, FAILURE, RANGE, close_opening_help, exit_by_menu, jumper_at, open_calibration_popup
+
+# The jumpers of J4, at (24,8), (109,8) and (194,8) on the input-range popup's panel, which
+# lies at the popup's client origin.
+JUMPERS = (24, 109, 194)
+
+
+def start(desk, demo, driver, cards, dead):
+    """The demonstration with its opening done: the help dialog hidden by Esc, which opens
+    the input-range popup, pinned. Returns the program and its main window."""
+    app = run_demo(desk, demo, driver, cards=cards, dead=dead)
+    main = close_opening_help(desk.screen)
+    return app, main
+
+
+def card_list_lines(desk, name):
+    """The lines of text in the card list, which opened by itself before the help dialog: the
+    memo inside its client area at (8,8), its text left of the scroll bar."""
+    screen = desk.screen
+    cards = screen.window(CARDS, 30)
+    screen.settled(cards)
+    x, y, _, _ = screen.geometry(cards)
+    lines = wait_until(lambda: ink_lines(screen.pixels(x + 10, y + 10, 270, 85)), 10,
+                       f'lines of text in the card list "{CARDS}"')
+    desk.shot(name)
+    return lines
+
+
+def exit_demo(desk, app, main, name, failures):
+    """Alt+F, E: the program ends by itself with exit status 0. A program that does not is
+    ended here and the failure reported at the end, so that the next run still shows what it
+    can."""
+    try:
+        exit_by_menu(desk.screen, app, main)
+    except Failure as error:
+        desk.shot(f"exit_{name}.png")
+        failures.append(f"{name}: {str(error).splitlines()[0]} (screenshot: exit_{name}.png)")
+        app.kill()
+
+
+def test_demo(desk, demo, driver):
+    screen = desk.start(1280, 1024)
+    failures = []
+
+    # ---- Two healthy cards ----
+    app, main = start(desk, demo, driver, cards=2, dead="")
+    two_cards = card_list_lines(desk, "cards_two.png")
+
+    range_x, range_y, _, _ = screen.geometry(screen.window(RANGE, 10))
+
+    def jumpers():
+        return " ".join(jumper_at(screen.pixels(range_x + x + 3, range_y + 8 + 9, 1, 1), 0, 0) for x in JUMPERS)
+
+    def expect_jumpers(want, when, name):
+        wait_until(lambda: jumpers() == want, 10, lambda: f"the jumpers {when} to be {want}: they are {jumpers()}")
+        desk.shot(name)
+
+    expect_jumpers("closed open open", "as the popup opens", "jumpers_first.png")
+    screen.click(range_x + 109 + 17, range_y + 8 + 9)
+    expect_jumpers("open closed open", "after a click on the second", "jumpers_second.png")
+    screen.click(range_x + 194 + 17, range_y + 8 + 9)
+    expect_jumpers("open open closed", "after a click on the third", "jumpers_third.png")
+
+    # Calibration: Start fills the readout list, and the readings keep changing.
+    calib = Calibration(screen, open_calibration_popup(screen, app, main))
+    empty = calib.readout()
+    keep(desk, "readout_empty.png", empty)
+    calib.press()
+    first = picture_when(calib.readout, lambda now: differs(empty, now), 10, "Start to show readings in the list")
+    keep(desk, "readout_1.png", first)
+    wait_until(lambda: differs(first, calib.readout()), 10, "the readings to change while the run is on")
+    label = red_pixels(calib.label())
+    check(label == 0, f"the error label shows ({label} red pixels) while every channel reads")
+    desk.shot("calibration_running.png")
+
+    # Stop: once the button has changed its caption back, the list stays as it is.
+    stop_face = calib.face()
+    calib.press()
+    wait_until(lambda: differs(stop_face, calib.face()), 10, "the button to change when pressed during a run")
+    # A reading taken just before Stop may still be on its way to the list: once the popup has
+    # drawn it, the list must stay as it is for a second, ten of the readout's periods.
+    screen.settled(calib.window)
+    frozen = calib.readout()
+    keep(desk, "frozen_1.png", frozen)
+    holds_for(lambda: differing(frozen, calib.readout()) == 0, 1, "the readings standing still after Stop")
+    exit_demo(desk, app, main, "two_cards", failures)
+
+    # ---- One card whose channels give no reading ----
+    app, main = start(desk, demo, driver, cards=1, dead="all")
+    one_card = card_list_lines(desk, "cards_one.png")
+    check(one_card >= 1 and two_cards == 2 * one_card,
+          f"the card list shows {two_cards} lines for two cards and {one_card} for one "
+          "(screenshots: cards_two.png, cards_one.png)")
+
+    calib = Calibration(screen, open_calibration_popup(screen, app, main))
+    for run in (1, 2):
+        calib.press()
+        box = screen.window(FAILURE, 10)
+        desk.shot(f"failure_{run}.png")
+        screen.activate(box)
+        screen.key("Escape")
+        screen.gone(FAILURE)
+        wait_until(lambda: red_pixels(calib.label()) > 0, 10, f"an error label after pass {run} without readings")
+    exit_demo(desk, app, main, "no_working_channel", failures)
+    check(not failures, "the program did not end by Alt+F, E: " + "; ".join(failures))
