@@ -46,8 +46,12 @@ class Screen:
     # ---- Windows ----
 
     def _clients(self):
-        """The top-level windows that programs made, in the order of the window tree: the
-        children of the root, or of the window manager's frames."""
+        """The top-level windows that programs made: as the window manager lists them, in the
+        order they were mapped (one question, where a walk of the window tree asks several for
+        every window); without a window manager, the children of the root in the tree's order."""
+        listed = self._property(self.root, "_NET_CLIENT_LIST")
+        if listed is not None:
+            return [self.d.create_resource_object("window", int(w)) for w in listed]
         found = []
 
         def walk(window, depth):

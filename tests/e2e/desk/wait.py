@@ -35,7 +35,7 @@ def check(condition, message):
         fail(message)
 
 
-def poll(condition, seconds, pause=0.05):
+def poll(condition, seconds, pause=0.1):
     """condition() until it gives something true, at most seconds: that value, or None."""
     end = time.monotonic() + seconds
     while True:
