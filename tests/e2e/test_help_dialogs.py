@@ -3,7 +3,7 @@ after start, at its described width, its Start button and Esc hide it, the Help 
 it and the technical-support dialog back, and Esc hides the technical-support dialog."""
 
 from desk import check
-from desk.ours import HELP, SETUP, TECH, choose_from_menu
+from desk.ours import HELP, SETUP, TECH, choose_from_menu, hide_help
 
 
 def test_help_dialogs(desk, settings):
@@ -33,10 +33,7 @@ def test_help_dialogs(desk, settings):
         choose_from_menu(screen, app, "h", letter)
 
     help_menu("o")
-    help_dialog = screen.window(HELP, 10)
-    screen.activate(help_dialog)
-    screen.key("Escape")
-    screen.gone(HELP)
+    hide_help(screen, 10)
 
     help_menu("t")
     tech = screen.window(TECH, 10)

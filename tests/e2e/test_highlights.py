@@ -7,8 +7,8 @@ import numpy
 from PIL import Image
 
 from desk import check, holds_for, wait_until
-from desk.ours import (ADC, DAC, HELP, OFF_RINGS, RINGS, SETUP, Board, blueness, choose_from_menu, distance,
-                       exit_by_menu, open_menu)
+from desk.ours import (ADC, DAC, OFF_RINGS, RINGS, SETUP, Board, blueness, choose_from_menu, distance,
+                       exit_by_menu, hide_help, open_menu)
 
 
 def test_highlights(desk, settings, photo):
@@ -18,10 +18,7 @@ def test_highlights(desk, settings, photo):
     wait_until(lambda: "_NET_WM_STATE_MAXIMIZED_HORZ" in screen.states(main), 10, 'the window "Setup" to be maximised')
 
     # The help dialog opens by itself shortly after start; Esc hides it.
-    help_dialog = screen.window(HELP, 30)
-    screen.activate(help_dialog)
-    screen.key("Escape")
-    screen.gone(HELP)
+    hide_help(screen)
 
     board = Board(screen, main)
     picture = numpy.asarray(Image.open(photo).convert("RGB"))

@@ -7,7 +7,7 @@ import numpy
 from PIL import Image
 
 from desk import check, holds_for, poll, wait_until
-from desk.ours import ADC, HELP, SETUP, choose_from_menu, exit_by_menu, park_pointer
+from desk.ours import ADC, SETUP, choose_from_menu, exit_by_menu, hide_help, park_pointer
 
 # A caret blinks: what it shows is watched for longer than one blink (Qt's is a second, half
 # of it shown).
@@ -20,10 +20,7 @@ def test_text_box_focus(desk, settings):
     main = screen.window(SETUP, 60)
     # The pointer stays out of the way: nothing below is done with it.
     park_pointer(screen)
-    help_dialog = screen.window(HELP, 30)
-    screen.activate(help_dialog)
-    screen.key("Escape")
-    screen.gone(HELP)
+    hide_help(screen)
     screen.activate(main)
     choose_from_menu(screen, app, "o", "a")
     popup = screen.window(ADC, 10)

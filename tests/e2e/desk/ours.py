@@ -120,16 +120,22 @@ def park_pointer(screen):
     screen.point(5, screen.height - 5)
 
 
+def hide_help(screen, seconds=30):
+    """Waits for the help dialog and hides it with Esc, as a user does; returns it."""
+    help_dialog = screen.window(HELP, seconds)
+    screen.activate(help_dialog)
+    screen.key("Escape")
+    screen.gone(HELP)
+    return help_dialog
+
+
 def close_opening_help(screen):
     """The demonstration's main window, then the help dialog that opens by itself at the first
     idle moment; Esc closes it, which opens the first highlight's popup, pinned. Returns the
     main window."""
     main = screen.window(DEMO, 60)
     park_pointer(screen)
-    help_dialog = screen.window(HELP, 30)
-    screen.activate(help_dialog)
-    screen.key("Escape")
-    screen.gone(HELP)
+    hide_help(screen)
     # The popup takes the activation: the next step waits for it, or the popup could take the
     # activation back from that step.
     popup = screen.window(RANGE, 10)
