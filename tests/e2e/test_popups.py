@@ -92,10 +92,16 @@ class Desktop:
         return self.screen.geometry(self.popup)
 
     def expect_popup_at(self, x, y, what):
-        """The outer top left of the popup's frame, as the window manager placed it, is x, y."""
-        left, _, top, _ = self.screen.frame_extents(self.popup)
-        px, py, _, _ = self.place()
-        check((px - left, py - top) == (x, y), f"{what} stands at {px - left}, {py - top}, not {x}, {y}")
+        """The outer top left of the popup's frame, as the window manager placed it, is x, y. The
+        window is shown before the window manager has put its frame around it: until then the
+        inside stands where the frame is to go."""
+
+        def frame():
+            left, _, top, _ = self.screen.frame_extents(self.popup)
+            px, py, _, _ = self.place()
+            return px - left, py - top
+
+        wait_until(lambda: frame() == (x, y), 10, lambda: f"{what} to stand at {x}, {y}: it stands at {frame()}")
 
     def click_button(self, caption):
         """Previous, Next or Done of the popup, with the pointer."""
