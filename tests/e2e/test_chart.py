@@ -8,8 +8,8 @@ its line in the list: its trace stays while the others fade, and they come back 
 choice is undone. Enter on a line of the list during a run leaves the popup and the run alone. A screenshot of the popup during the run is kept as chart_running.png."""
 
 from desk import check, holds_for, wait_until
-from desk.chart import (TRACE_COLOURS, count_colour, differing, differs, ink, keep, mark_column, picture_when,
-                        start_demo_with_calibration)
+from desk.chart import (TRACE_COLOURS, count_colour, differs, ink, keep, mark_column, picture_when,
+                        start_demo_with_calibration, stop_and_stand_still)
 from desk.ours import RANGE, exit_by_menu
 
 CHANNEL_0, CHANNEL_2 = TRACE_COLOURS[0], TRACE_COLOURS[2]
@@ -68,15 +68,7 @@ def test_chart(desk, demo, driver):
     # A picture of the whole popup during the run.
     desk.shot("chart_running.png", calib.window)
 
-    stop_face = calib.face()
-    calib.press()
-    wait_until(lambda: differs(stop_face, calib.face()), 10, "the button to change when pressed during the run")
-    # A pass may be on its way when Stop is pressed: once the popup has drawn it, a second of
-    # stillness.
-    screen.settled(calib.window)
-    frozen = calib.plot()
-    keep(desk, "frozen_1.png", frozen)
-    holds_for(lambda: differing(frozen, calib.plot()) == 0, 1, "the chart standing still after Stop")
+    frozen = stop_and_stand_still(desk, screen, calib, calib.plot, "frozen_1.png", "the chart")
 
     # The ±5 V jumper, second of J4: the value axis is relabelled.
     axis_10 = calib.axis()

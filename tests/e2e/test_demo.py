@@ -6,8 +6,9 @@ With one card and no working channel: Start brings the "Total A/D failure" box, 
 (Esc) turns the button back to Start, so that the next press starts another run that fails
 again. Alt+F, E ends each run with exit status 0."""
 
-from desk import Failure, check, holds_for, wait_until
-from desk.chart import Calibration, differing, differs, ink_lines, keep, picture_when, red_pixels, run_demo
+from desk import Failure, check, wait_until
+from desk.chart import (Calibration, differs, ink_lines, keep, picture_when, red_pixels, run_demo,
+                        stop_and_stand_still)
 from desk.ours import CARDS, FAILURE, RANGE, close_opening_help, exit_by_menu, jumper_at, open_calibration_popup
 
 # The jumpers of J4, at (24,8), (109,8) and (194,8) on the input-range popup's panel, which
@@ -84,15 +85,8 @@ def test_demo(desk, demo, driver):
     desk.shot("calibration_running.png")
 
     # Stop: once the button has changed its caption back, the list stays as it is.
-    stop_face = calib.face()
-    calib.press()
-    wait_until(lambda: differs(stop_face, calib.face()), 10, "the button to change when pressed during a run")
-    # A reading taken just before Stop may still be on its way to the list: once the popup has
-    # drawn it, the list must stay as it is for a second, ten of the readout's periods.
-    screen.settled(calib.window)
-    frozen = calib.readout()
-    keep(desk, "frozen_1.png", frozen)
-    holds_for(lambda: differing(frozen, calib.readout()) == 0, 1, "the readings standing still after Stop")
+    # A second is ten of the readout's periods.
+    stop_and_stand_still(desk, screen, calib, calib.readout, "frozen_1.png", "the readings")
     exit_demo(desk, app, main, "two_cards", failures)
 
     # ---- One card whose channels give no reading ----

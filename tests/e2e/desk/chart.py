@@ -12,7 +12,7 @@ from PIL import Image
 
 from .ours import CALIBRATION, close_opening_help, open_calibration_popup
 from .program import test_environment
-from .wait import fail, poll, wait_until
+from .wait import fail, holds_for, poll, wait_until
 
 # The palette of the chart's traces, channel 0 first; a channel that is not chosen while
 # another is shows its colour three quarters of the way to white.
@@ -69,6 +69,20 @@ def picture_when(take, condition, seconds, what):
 
     wait_until(taken, seconds, what)
     return found[-1]
+
+
+def stop_and_stand_still(desk, screen, calib, take, name, what):
+    """Presses the A/D button during a run, waits until its face has changed, and then take()
+    (a part of the popup, kept as name) stands still for a second. A pass may be on its way when
+    Stop is pressed: once the popup has drawn it, nothing moves any more. Returns that picture."""
+    stop_face = calib.face()
+    calib.press()
+    wait_until(lambda: differs(stop_face, calib.face()), 10, "the button to change when pressed during the run")
+    screen.settled(calib.window)
+    frozen = take()
+    keep(desk, name, frozen)
+    holds_for(lambda: differing(frozen, take()) == 0, 1, f"{what} standing still after Stop")
+    return frozen
 
 
 def keep(desk, name, pixels):
