@@ -69,6 +69,13 @@ def save_through_dialog(screen, app, calib, path, offered):
     return dialog
 
 
+def dismiss(screen, box):
+    """Return on the box that says a save failed closes it."""
+    screen.activate(box)
+    screen.key("Return")
+    screen.gone(NOT_SAVED, 10)
+
+
 def test_chart_readings(desk, demo, driver, tmp_path):
     files = str(tmp_path)
     screen = desk.start(1280, 1024)
@@ -131,9 +138,7 @@ def test_chart_readings(desk, demo, driver, tmp_path):
     save_through_dialog(screen, app, calib, os.path.join(plain, "readings.csv"), offered=False)
     box = screen.window(NOT_SAVED, 10)
     desk.shot("box_folder.png", box)
-    screen.activate(box)
-    screen.key("Return")
-    screen.gone(NOT_SAVED, 10)
+    dismiss(screen, box)
     with open(plain) as text:
         check(text.read() == "a plain file\n", "the file in the folder's place changed")
 
@@ -154,9 +159,7 @@ def test_chart_readings(desk, demo, driver, tmp_path):
     screen.key("alt+y")
     box = screen.window(NOT_SAVED, 10)
     desk.shot("box_full.png", box)
-    screen.activate(box)
-    screen.key("Return")
-    screen.gone(NOT_SAVED, 10)
+    dismiss(screen, box)
     with open(full) as text:
         check(text.read() == "an earlier file\n", "the earlier file was changed by a save that failed")
     left = sorted(os.listdir(files))

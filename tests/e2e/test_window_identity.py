@@ -12,7 +12,7 @@ import pytest
 
 from desk import check, test_environment
 from desk.icons import check_window, class_of
-from desk.ours import DEMO, HELP, SETUP, choose_from_menu, exit_by_menu, park_pointer
+from desk.ours import DEMO, HELP, SETUP, choose_from_menu, exit_by_menu, hide_help, park_pointer
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ENTRY = os.path.join(SOURCE, "packaging", "org.ordan.Kestrel16ASettings.desktop")
@@ -61,9 +61,7 @@ def test_settings_icon_from_the_theme(desk, settings, themes, identity):
     check(len(sizes) > 1, f"the main window's icon comes at one size only ({sizes}): not the theme's")
     help_dialog = screen.window(HELP, 30)
     check_window(screen, help_dialog, HELP, wm_class, theme, icon)
-    screen.activate(help_dialog)
-    screen.key("Escape")
-    screen.gone(HELP)
+    hide_help(screen)
     screen.activate(main)
     choose_from_menu(screen, app, "o", "a")
     popup = screen.window(ADC, 10)
