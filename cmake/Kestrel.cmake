@@ -35,6 +35,12 @@ function(kestrel_share_test_header target)
   endif()
 endfunction()
 
+# In the release build the tests' own code is compiled without the
+# optimiser: what they test, the toolkit and the program's classes, is compiled as it
+# ships, and the optimiser spent two thirds of that build's time on the tests' code, which
+# only calls it. (Fortified headers need the optimiser, so they go too.)
+set(kestrel_test_code_options "$<$<CONFIG:Release>:-O0;-U_FORTIFY_SOURCE>")
+
 # A GoogleTest program run by CTest. Qt-based tests run on the offscreen platform.
 #   kestrel_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib... [ENV VAR=value...])
 function(kestrel_add_unit_test name)
@@ -43,6 +49,8 @@ function(kestrel_add_unit_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(kestrel_test_support IN_LIST T_LIBS)
     kestrel_share_test_header(${name})
+  else()
+    target_compile_options(${name} PRIVATE ${kestrel_test_code_options})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   # A unit test keeps a core busy: it counts as two of the slots that scripts/test gives

@@ -13,7 +13,7 @@ import numpy
 from PIL import Image
 from Xlib import X, XK, Xatom, display, error
 from Xlib.ext import xtest
-from Xlib.protocol import event
+from Xlib.protocol import event, request
 
 from .wait import fail, poll, wait_until
 
@@ -74,6 +74,35 @@ class Screen:
         except (error.XError, AttributeError):
             return False
 
+    def _viewable(self, windows):
+        """Those of windows that are shown, asked all at once: one wait for every answer, where
+        a question at a time waits once for each."""
+        asked = [request.GetWindowAttributes(display=self.d.display, defer=True, window=w) for w in windows]
+        viewable = []
+        for window, attributes in zip(windows, asked):
+            try:
+                attributes.reply()
+            except error.XError:
+                continue  # gone since
+            if attributes.map_state == X.IsViewable:
+                viewable.append(window)
+        return viewable
+
+    def _properties(self, windows, name, kind=X.AnyPropertyType):
+        """A property of each of windows (None where it has none), asked all at once."""
+        atom = self.atom(name)
+        asked = [request.GetProperty(display=self.d.display, defer=True, delete=False, window=w, property=atom,
+                                     type=kind, long_offset=0, long_length=1024) for w in windows]
+        values = []
+        for answer in asked:
+            try:
+                answer.reply()
+            except error.XError:
+                values.append(None)
+                continue
+            values.append(answer.value[1] if answer.property_type != X.NONE else None)
+        return values
+
     def name(self, window):
         value = self._property(window, "_NET_WM_NAME", self.atom("UTF8_STRING"))
         if value is None:
@@ -88,25 +117,35 @@ class Screen:
 
     def windows(self, name):
         """The shown windows named exactly name."""
-        return [w for w in self._clients() if self.shown(w) and self.name(w) == name]
+        return [w for w in self._viewable(self._clients()) if self.name(w) == name]
 
     def windows_of(self, pid):
-        """The shown windows of the process pid, menus and tooltips included."""
+        """The shown windows of the process pid, menus and tooltips included, in the window
+        tree's order. The tree is walked a level at a time, each level's questions asked
+        together."""
         found = []
-
-        def walk(window):
-            try:
-                children = window.query_tree().children
-            except error.XError:
-                return
-            for child in children:
-                if self.shown(child) and self.pid(child) == pid:
-                    found.append(child)
-                elif self._property(child, "WM_STATE") is None:
-                    walk(child)  # a frame of the window manager
-
-        walk(self.root)
-        return found
+        level = [((), self.root)]
+        while level:
+            trees = [(path, request.QueryTree(display=self.d.display, defer=True, window=w)) for path, w in level]
+            children = []
+            for path, tree in trees:
+                try:
+                    tree.reply()
+                except error.XError:
+                    continue  # gone since
+                children.extend((path + (i,), child) for i, child in enumerate(tree.children))
+            # Nothing inside a window that is not mapped can be shown: Qt keeps many such windows.
+            shown = set(w.id for w in self._viewable([w for _, w in children]))
+            children = [(path, w) for path, w in children if w.id in shown]
+            pids = self._properties([w for _, w in children], "_NET_WM_PID", Xatom.CARDINAL)
+            states = self._properties([w for _, w in children], "WM_STATE")
+            level = []
+            for (path, window), owner, state in zip(children, pids, states):
+                if owner is not None and len(owner) and int(owner[0]) == pid:
+                    found.append((path, window))
+                elif state is None:
+                    level.append((path, window))  # a frame of the window manager
+        return [window for _, window in sorted(found, key=lambda f: f[0])]
 
     def window(self, name, seconds=30):
         """The first shown window named name, once there is one."""
