@@ -1,4 +1,4 @@
-// The reference for bench/CompareBareWindow.sh: a plain Qt Widgets program with what the
+// The reference for bench/compare_bare_window.py: a plain Qt Widgets program with what the
 // settings utility's main window shows, and nothing of our toolkit's machinery. A window
 // "Setup", maximised, with the menus File, Options and Help, a bold header line, and the
 // same photograph, decoded by the same decoder, centred on white. Like the utility it opens
