@@ -61,25 +61,20 @@ void TBoardHighlight::SetHighlightType(THighlightType Value) {
 
 void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
     const int W = Width(), H = Height();
-    struct TPass {
-        TBitmap* Buffer;
-        float Alpha;
-        bool WhiteCrest;
-    };
-    const TPass Passes[] = {{FNormalBuffer.get(), FNormalAlpha, false},
-                            {FHighlightBuffer.get(), FHighlightAlpha, true},
-                            {FActiveBuffer.get(), FActiveAlpha, false}};
+    const TGlowRing::TLook Looks[] = {{FNormalBuffer.get(), FNormalAlpha, false},
+                                      {FHighlightBuffer.get(), FHighlightAlpha, true},
+                                      {FActiveBuffer.get(), FActiveAlpha, false}};
     // Each look starts as the device pixels beneath the highlight, so that on a screen of
     // higher density the ring is drawn at the resolution of the photograph beneath it. They
     // are read back once; the other looks start as copies of that.
     FNormalBuffer->CopyFrom(Surface, Rect(0, 0, W, H));
     FHighlightBuffer->CopyFrom(*FNormalBuffer);
     FActiveBuffer->CopyFrom(*FNormalBuffer);
-    // The same as DrawGlow on each buffer, with the ring's geometry worked out once.
+    // The same as DrawGlow on each buffer, with the ring's geometry worked out once and
+    // each pixel beneath read once for the three.
     const int LastX = FNormalBuffer->PixelWidth() - 1, LastY = FNormalBuffer->PixelHeight() - 1;
     if (LastX < 1 || LastY < 1) return;
-    const TGlowRing Ring(LastX, LastY);
-    for (const TPass& P : Passes) Ring.Apply(P.Buffer, P.Alpha, FGlowColor, P.WhiteCrest);
+    TGlowRing(LastX, LastY).Apply(Looks, 3, FGlowColor);
 }
 
 void TBoardHighlight::Initialize(TCanvas& Surface) {

@@ -111,9 +111,20 @@ void TBoardImage::PlaceOnForm() {
 
 void TBoardImage::ParentResized() {
     // Standing in the middle before the paint that follows a resize spares the window a
-    // second paint: moving while painting makes the window system paint again. The first
-    // centring stays with the first paint, which also decides what that paint shows first.
-    if (FCenterOnForm && FInitialized) PlaceOnForm();
+    // second paint: moving while painting makes the window system paint again. A window
+    // shown at a size of its own (maximised) is resized on its way to its first paint: the
+    // first centring, which records the stored position, comes there when the picture then
+    // stands whole in the window, so that the first paint shows it where it stays, with
+    // every highlight (their menu entries follow the order of their first paints). Before
+    // the window shows, or where the picture would be cut, the first paint keeps it.
+    if (FCenterOnForm && (FInitialized || (Showing() && FitsCentred()))) PlaceOnForm();
+}
+
+bool TBoardImage::FitsCentred() const {
+    const TWinControl* P = Parent();
+    if (!P) return false;
+    const int L = (P->Width() - Width()) / 2, T = (P->Height() - Height()) / 2;
+    return L >= 0 && T >= 0 && L + Width() <= P->ClientWidth() && T + Height() <= P->ClientHeight();
 }
 
 void TBoardImage::Paint(TCanvas& Canvas) {

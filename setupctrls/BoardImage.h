@@ -66,6 +66,8 @@ private:
     // Records the stored place the first time, then stands the board in the middle of its
     // parent when it centres on the form.
     void PlaceOnForm();
+    // Whether centred in its parent it would stand whole in the parent's client area.
+    bool FitsCentred() const;
     void PictureUpdated();
     bool UpdatePalette();
     void WMLButtonDown(TMessage& Message);

@@ -1,5 +1,6 @@
 #include "setupctrls/HighlightGlow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "setupctrls/BoardHighlight.h"
@@ -39,12 +40,14 @@ TGlowRing::TGlowRing(int LastX, int LastY) {
         USquared[X] = static_cast<double>(U) * U;
     }
     FDisc.reserve(LastY + 1);
+    FRing.reserve(size_t(LastY + 1) * 2);
     // The ring takes about a third of the box: π/4 · (1 − 0.77²).
-    FRing.reserve(size_t(LastX + 1) * size_t(LastY + 1) / 3 + 16);
+    FStrength.reserve(size_t(LastX + 1) * size_t(LastY + 1) / 3 + 16);
     for (int Y = 0; Y <= LastY; ++Y) {
         const float V = static_cast<float>(static_cast<double>(Y) * SY - 1.0);
         const double VSquared = static_cast<double>(V) * V;
-        // u² falls and then rises along a row, so the disc is one stretch of it.
+        // u² falls and then rises along a row, so the disc is one stretch of it, and the
+        // ring at most two, one on either side.
         int DiscFirst = -1, DiscLast = -1;
         for (int X = 0; X <= LastX; ++X) {
             const float D = static_cast<float>(USquared[X] + VSquared);
@@ -54,57 +57,74 @@ TGlowRing::TGlowRing(int LastX, int LastY) {
                 DiscLast = X;
             } else {
                 const float A = static_cast<float>(1.0 - 8.0 * std::fabs(std::sqrt(static_cast<double>(D)) - 0.875));
-                FRing.push_back({X, Y, A});
+                if (FRing.empty() || FRing.back().Y != Y || FRing.back().FirstX + FRing.back().Count != X)
+                    FRing.push_back({Y, X, 0, FStrength.size()});
+                ++FRing.back().Count;
+                FStrength.push_back(A);
             }
         }
         if (DiscFirst >= 0) FDisc.push_back({Y, DiscFirst, DiscLast});
     }
 }
 
-void TGlowRing::Apply(TBitmap* Bitmap, float Alpha, TColor Color, bool WhiteCrest) const {
+void TGlowRing::Apply(const TLook* Looks, int Count, TColor Color) const {
+    Count = std::min(Count, MaxLooks);
+    if (Count <= 0) return;
     ClearVectorUpperHalves();
     const int Colour[3] = {GetBValue(Color), GetGValue(Color), GetRValue(Color)};
     // The disc's strength is the same in every pixel, so each of its blends is one of 256
     // per byte: worked out once per look.
-    const float DiscA = static_cast<float>(static_cast<double>(DiscStrength) * Alpha);
-    uint8_t DiscBlend[3][256];
-    for (int C = 0; C < 3; ++C)
-        for (int Base = 0; Base < 256; ++Base) DiscBlend[C][Base] = Blend(uint8_t(Base), Colour[C], DiscA);
-    for (const TDiscRun& Run : FDisc) {
-        uint8_t* Pixel = Bitmap->ScanLine(Run.Y) + Run.FirstX * 4;
-        for (int X = Run.FirstX; X <= Run.LastX; ++X, Pixel += 4) {
-            Pixel[0] = DiscBlend[0][Pixel[0]];
-            Pixel[1] = DiscBlend[1][Pixel[1]];
-            Pixel[2] = DiscBlend[2][Pixel[2]];
-        }
+    uint8_t DiscBlend[MaxLooks][3][256];
+    for (int L = 0; L < Count; ++L) {
+        const float DiscA = static_cast<float>(static_cast<double>(DiscStrength) * Looks[L].Alpha);
+        for (int C = 0; C < 3; ++C)
+            for (int Base = 0; Base < 256; ++Base) DiscBlend[L][C][Base] = Blend(uint8_t(Base), Colour[C], DiscA);
     }
-    int RowIndex = -1;
-    uint8_t* Row = nullptr;
-    for (const TRingPoint& P : FRing) {
-        if (P.Y != RowIndex) {
-            RowIndex = P.Y;
-            Row = Bitmap->ScanLine(P.Y);
-        }
-        uint8_t* Pixel = Row + P.X * 4;
-        uint8_t Base[3] = {Pixel[0], Pixel[1], Pixel[2]};
-        float A = P.A;
-        // The crest turns from the glow colour to white and back.
-        if (WhiteCrest) {
-            A = static_cast<float>(2.0 * A);
-            if (A > 1.0f) {
-                Base[0] = Base[1] = Base[2] = 255;
-                Pixel[3] = 0;
-                A = static_cast<float>(2.0 - A);
+    uint8_t* Rows[MaxLooks];
+    for (const TDiscRun& Run : FDisc) {
+        for (int L = 0; L < Count; ++L) Rows[L] = Looks[L].Bitmap->ScanLine(Run.Y);
+        for (int X = Run.FirstX; X <= Run.LastX; ++X) {
+            const uint8_t* Beneath = Rows[0] + X * 4;
+            const uint8_t B0 = Beneath[0], B1 = Beneath[1], B2 = Beneath[2];
+            for (int L = 0; L < Count; ++L) {
+                uint8_t* Pixel = Rows[L] + X * 4;
+                Pixel[0] = DiscBlend[L][0][B0];
+                Pixel[1] = DiscBlend[L][1][B1];
+                Pixel[2] = DiscBlend[L][2][B2];
             }
         }
-        A = static_cast<float>(static_cast<double>(A) * Alpha);
-        Pixel[0] = Blend(Base[0], Colour[0], A);
-        Pixel[1] = Blend(Base[1], Colour[1], A);
-        Pixel[2] = Blend(Base[2], Colour[2], A);
+    }
+    for (const TRingRun& Run : FRing) {
+        for (int L = 0; L < Count; ++L) Rows[L] = Looks[L].Bitmap->ScanLine(Run.Y) + Run.FirstX * 4;
+        const float* Strength = FStrength.data() + Run.First;
+        for (int I = 0; I < Run.Count; ++I) {
+            const uint8_t* Beneath = Rows[0] + I * 4;
+            const uint8_t Under[3] = {Beneath[0], Beneath[1], Beneath[2]};
+            for (int L = 0; L < Count; ++L) {
+                uint8_t* Pixel = Rows[L] + I * 4;
+                const uint8_t* Base = Under;
+                float A = Strength[I];
+                // The crest turns from the glow colour to white and back.
+                if (Looks[L].WhiteCrest) {
+                    A = static_cast<float>(2.0 * A);
+                    if (A > 1.0f) {
+                        static constexpr uint8_t White[3] = {255, 255, 255};
+                        Base = White;
+                        Pixel[3] = 0;
+                        A = static_cast<float>(2.0 - A);
+                    }
+                }
+                A = static_cast<float>(static_cast<double>(A) * Looks[L].Alpha);
+                Pixel[0] = Blend(Base[0], Colour[0], A);
+                Pixel[1] = Blend(Base[1], Colour[1], A);
+                Pixel[2] = Blend(Base[2], Colour[2], A);
+            }
+        }
     }
 }
 
 void DrawGlow(TBitmap* Bitmap, int LastX, int LastY, float Alpha, TColor Color, bool WhiteCrest) {
     if (LastX < 1 || LastY < 1) return;
-    TGlowRing(LastX, LastY).Apply(Bitmap, Alpha, Color, WhiteCrest);
+    const TGlowRing::TLook Look{Bitmap, Alpha, WhiteCrest};
+    TGlowRing(LastX, LastY).Apply(&Look, 1, Color);
 }

@@ -11,20 +11,31 @@
 class TGlowRing {
 public:
     TGlowRing(int LastX, int LastY);
-    // Blends the ring into Bitmap, whose rows must be at least LastX + 1 pixels long and
-    // which must have at least LastY + 1 of them.
-    void Apply(TBitmap* Bitmap, float Alpha, TColor Color, bool WhiteCrest) const;
+    // A look: its bitmap, the ring's strength in it, and whether its crest turns white.
+    struct TLook {
+        TBitmap* Bitmap;
+        float Alpha;
+        bool WhiteCrest;
+    };
+    // Blends the ring into each look's bitmap, whose rows must be at least LastX + 1 pixels
+    // long and which must have at least LastY + 1 of them. The bitmaps hold the same pixels
+    // beforehand (what lies beneath): each is read once, from the first look, and the looks
+    // are written together.
+    void Apply(const TLook* Looks, int Count, TColor Color) const;
+    static constexpr int MaxLooks = 3;
 
 private:
     // A row's stretch of the inner disc, where the strength is the same everywhere.
     struct TDiscRun {
         int Y, FirstX, LastX;
     };
-    // One pixel of the ring outside the inner disc, with its strength.
-    struct TRingPoint {
-        int X, Y;
-        float A;
+    // A row's stretch of the ring outside the inner disc: Count pixels from FirstX, their
+    // strengths in FStrength from First on.
+    struct TRingRun {
+        int Y, FirstX, Count;
+        size_t First;
     };
     std::vector<TDiscRun> FDisc;
-    std::vector<TRingPoint> FRing;
+    std::vector<TRingRun> FRing;
+    std::vector<float> FStrength;
 };

@@ -93,6 +93,43 @@ TEST_F(TBoardOnAPanel, AParentsResizeAfterTheFirstPaintCentresBeforeThePaintSoIt
     EXPECT_EQ(Board->DesignedL, 134) << "the stored place stays the first one";
 }
 
+// The main window opens maximised: its resize on the way to the first paint centres the
+// board, which the first paint then shows where it stays. Where the centred board would be
+// cut (a window smaller than the board), the first paint still places it, so that the first
+// paint shows every highlight.
+struct TOpeningCase {
+    const char* Name;
+    bool Maximised;  // else shown at 200 x 150, smaller than the board
+    int Paints;      // of the board until the window stands still
+};
+
+const TOpeningCase OpeningCases[] = {
+    {"Maximised", true, 1},
+    {"NotMaximisedAndSmallerThanTheBoard", false, 2},
+};
+
+class TOpening : public ::testing::TestWithParam<TOpeningCase> {};
+
+TEST_P(TOpening, TheFirstPaintShowsTheBoardWhereItStays) {
+    const TOpeningCase& C = GetParam();
+    TForm Form(nullptr);
+    Form.SetColor(clWhite);
+    Form.SetBounds(0, 0, 200, 150);
+    if (C.Maximised) Form.SetWindowState(wsMaximized);
+    TCountingBoard* Board = NewBoard(&Form, 20, 10);
+    Form.Show();
+    ASSERT_TRUE(WaitForPaint(Board, 0));
+    Settle(Board);
+    EXPECT_EQ(Board->Paints, C.Paints);
+    EXPECT_EQ(Board->DesignedL, 20) << "the stored place is recorded before centring";
+    EXPECT_EQ(Board->DesignedT, 10);
+    EXPECT_EQ(Board->Left(), (Form.Width() - Board->Width()) / 2);
+    EXPECT_EQ(Board->Top(), (Form.Height() - Board->Height()) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TOpening, ::testing::ValuesIn(OpeningCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
 TEST(BoardImage, AWindowWhollyCoveredByItsBoardStillCountsAsPainted) {
     // The board paints over the whole client area, so the window has nothing of its own to
     // paint; what waits for its first paint (the idle hand-over) must still go on.
