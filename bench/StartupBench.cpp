@@ -1,9 +1,9 @@
 // Start to the first idle moment of our main window (created from its stored layout, shown
 // maximised, painted once) beside a bare Qt window with a menu bar and the same 300 x 186
 // photograph, measured side by side in one run on the offscreen platform. The budget for
-// the ratio is 1.2. The difference is what the first paint does beyond drawing: the
-// highlights' glow (reading back what lies beneath them and computing three looks each),
-// their menu entries, and the board image centring itself, which paints it again.
+// the ratio is 1.12, with the bare window decoding the photograph too. The difference is
+// what the first paint does beyond drawing: the highlights' glow (reading back what lies
+// beneath them and computing three looks each) and their menu entries.
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +103,8 @@ void BM_StartToFirstIdle(benchmark::State& State) {
     State.counters["main_form_ms"] = Ours / N * 1e3;
     State.counters["bare_qt_ms"] = Bare / N * 1e3;
     State.counters["ratio"] = Ours / Bare;
-    State.SetLabel("ratio = main form / bare Qt window; budget 1.2");
+    State.SetLabel(DecodeInStart ? "ratio = main form / bare Qt window; budget 1.12"
+                                 : "ratio = main form / bare Qt window handed the pixels; no budget");
 }
 
 BENCHMARK(BM_StartToFirstIdle)

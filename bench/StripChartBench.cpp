@@ -2,6 +2,9 @@
 // with 300 passes of history, the pass and the repaint of what it changed, within 0.5 ms of
 // CPU; no allocation per pass once the history is full; nothing running while no run is on.
 //
+// A pass with its repaint on a 3,800 px chart: within 0.3 ms, and within 5 times one on a
+// 400 px chart (BM_StripChartWideBesideNarrow prints both, and the ratio).
+//
 // Allocations are counted by bench/AllocationCount.cpp's global operator new. A pass is
 // counted twice: the chart's own work (AddPass: history, scroll, new columns) and the whole
 // of it with Qt's repaint of the plot's rectangle (paint event, painter, backing store).
@@ -18,6 +21,7 @@
 #include <QMetaObject>
 #include <QWidget>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -107,6 +111,40 @@ BENCHMARK(BM_StripChartPass)
     ->Args({1, 400})
     ->Args({1, 3800})
     ->Unit(benchmark::kMicrosecond);
+
+// Microseconds of CPU that this thread has used: the repaint runs in it, and the figure
+// holds on a loaded machine, where time on the clock does not.
+double ThreadCpuMicroseconds() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) * 1e6 + double(T.tv_nsec) / 1e3;
+}
+
+// The 3,800-pixel chart beside the 400-pixel one in one run, a pass with its repaint on each
+// in turn, so that both meet the same caches.
+void BM_StripChartWideBesideNarrow(benchmark::State& State) {
+    TChartWindow Narrow(400), Wide(3800);
+    double NarrowUs = 0, WideUs = 0;
+    int N = 320;
+    for (auto _ : State) {
+        const double T0 = ThreadCpuMicroseconds();
+        Narrow.Pass(N);
+        Narrow.Repaint();
+        const double T1 = ThreadCpuMicroseconds();
+        Wide.Pass(N);
+        Wide.Repaint();
+        WideUs += ThreadCpuMicroseconds() - T1;
+        NarrowUs += T1 - T0;
+        ++N;
+    }
+    const double Passes = double(State.iterations());
+    State.counters["narrow_cpu_us"] = NarrowUs / Passes;
+    State.counters["wide_cpu_us"] = WideUs / Passes;
+    State.counters["ratio"] = WideUs / NarrowUs;
+    State.SetLabel("pass and repaint, 3,800 px beside 400 px; budgets: wide_cpu_us 300, ratio 5");
+}
+
+BENCHMARK(BM_StripChartWideBesideNarrow)->Unit(benchmark::kMicrosecond);
 
 // Counts the timer events delivered to any object of the application.
 class TTimerCount : public QObject {
