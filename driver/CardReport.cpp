@@ -135,9 +135,19 @@ std::string CardDescription(int32_t Card) {
     Name[sizeof Name - 1] = '\0';
     if (QueryBARBase && QueryBARBase(Card, 0, &Base) != HW_OK) Base = 0;
     char Line[160];
-    std::snprintf(Line, sizeof Line, "Card %d: %s, serial %u, bus %d slot %d, base %04Xh", int(Card), Name,
+    std::snprintf(Line, sizeof Line, "Card %d: %s, serial %u, bus %d slot %d, base %04Xh", int(Card) + 1, Name,
                   unsigned(Serial), int(Bus), int(Slot), unsigned(Base));
     return Line;
+}
+
+uint32_t CardSerial(int32_t Card) {
+    if (!QueryCardInfo) return 0;
+    uint16_t Vendor = 0, Device = 0;
+    uint32_t Serial = 0;
+    int32_t Bus = 0, Slot = 0;
+    char Name[64] = {};
+    if (QueryCardInfo(Card, &Vendor, &Device, &Serial, &Bus, &Slot, Name, int32_t(sizeof Name)) != HW_OK) return 0;
+    return Serial;
 }
 
 int ListCards(std::ostream& Out) {
@@ -173,7 +183,7 @@ int ListCards(std::ostream& Out) {
     Out << '\n';
     for (int32_t Card = 0; Card < Listed; ++Card) {
         const std::string Line = CardDescription(Card);
-        if (Line.empty()) Out << "Card " << Card << ": the driver gives no description\n";
+        if (Line.empty()) Out << "Card " << Card + 1 << ": the driver gives no description\n";
         else Out << Printable(Line) << '\n';
     }
     if (Report.State != dsBound) return ListCardsNoDriver;
@@ -202,6 +212,6 @@ std::string MissingCardText(const std::string& CardName, int32_t Card) {
                "program again.";
     const std::string Loaded = Library + ", loaded from " + Report.Path + ", ";
     if (Report.CardCount <= 0) return Lead + Loaded + "reports none. Install a card, then start the program again.";
-    return Lead + Loaded + "reports " + std::to_string(Report.CardCount) + ", and card " + std::to_string(Card) +
-           " is not among them.";
+    return Lead + Loaded + "reports " + std::to_string(Report.CardCount) + ", and card " +
+           std::to_string(int64_t(Card) + 1) + " is not among them.";
 }

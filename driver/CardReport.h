@@ -35,8 +35,14 @@ struct TDriverReport {
 // Binds the library (BindDriverLibrary) and looks at what came of it.
 TDriverReport ExamineDriverLibrary();
 
+// Cards are numbered from 1 wherever a person reads them; the driver's indices (Card here)
+// stay 0-based.
+
 // One line describing a card, as the card list shows it, or "" when the driver cannot say.
 std::string CardDescription(int32_t Card);
+
+// The card's serial number, or 0 when the driver cannot say.
+uint32_t CardSerial(int32_t Card);
 
 // Exit statuses of ListCards.
 inline constexpr int ListCardsFound = 0;     // at least one card

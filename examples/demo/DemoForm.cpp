@@ -51,14 +51,18 @@ void TDemoForm::OfferCards() {
     CardChoice = new TComboBox(this);
     CardChoice->SetParent(Page);
     CardChoice->SetBounds(ReadoutList->Left(), ReadoutList->Top(), ReadoutList->Width(), 24);
-    for (int32_t Card = 0; Card < Cards; ++Card)
-        CardChoice->Add("Card " + std::to_string(Card + 1) + " of " + std::to_string(Cards));
+    for (int32_t Card = 0; Card < Cards; ++Card) {
+        // The serial tells a card from its neighbours on the desk; the number, where it sits.
+        const uint32_t Serial = CardSerial(Card);
+        CardChoice->Add("Card " + std::to_string(Card + 1) + " of " + std::to_string(Cards) +
+                        (Serial ? ", serial " + std::to_string(Serial) : String()));
+    }
     CardChoice->SetItemIndex(int(FCard));
     CardChoice->OnChange = [this](TObject*) { CardChosen(); };
     // The list makes room below the choice.
     ReadoutList->SetBounds(ReadoutList->Left(), ReadoutList->Top() + 28, ReadoutList->Width(),
                            ReadoutList->Height() - 28);
-    ReadingsChart->SetCaption("Card 1 of " + std::to_string(Cards) + " readings");
+    ReadingsChart->SetCaption(CardChoice->Items(CardChoice->ItemIndex()) + ": readings");
     NameCardInText();
 }
 
@@ -77,7 +81,7 @@ void TDemoForm::CardChosen() {
     const int Index = CardChoice->ItemIndex();
     if (Index < 0 || Index == FCard) return;
     FCard = Index;
-    ReadingsChart->SetCaption(CardChoice->Items(Index) + " readings");
+    ReadingsChart->SetCaption(CardChoice->Items(Index) + ": readings");
     NameCardInText();
     // Nothing of the card before stays to be read as this one's.
     ReadingsChart->Clear();

@@ -199,6 +199,8 @@ def expect_cards(r, label, n):
     """n card lines as the demonstration's list shows them."""
     expect_line(r, label, f"cards: {n}")
     check(len(CARD_LINE.findall(r.out)) == n, f"{label} lists not {n} cards: {r.out}")
+    numbers = [int(number) for number in re.findall(r"^Card ([0-9]+): ", r.out, re.M)]
+    check(numbers == list(range(1, n + 1)), f"{label} numbers its cards not from 1 on: {r.out}")
 
 
 @pytest.mark.parametrize("label", ["settings (built)", "demonstration (built)", "settings (installed)"])

@@ -70,7 +70,7 @@ TEST_F(Demo, TheCardListShowsTheSimulatedCards) {
     EXPECT_TRUE(List->Visible()) << "the card list opens by itself";
     const TStringList Lines = List->PCIMemo->Lines();
     ASSERT_EQ(Lines.Count(), 2);
-    EXPECT_EQ(Lines[0].rfind("Card 0: Kestrel-16A, serial ", 0), 0u) << Lines[0];
+    EXPECT_EQ(Lines[0].rfind("Card 1: Kestrel-16A, serial 1600101, ", 0), 0u) << Lines[0];
     EXPECT_NE(Lines[1].find("base E100h"), String::npos) << Lines[1];
     TMenuItem* File = Form->Menu()->Items()->Items(0);
     EXPECT_EQ(File->Items(0)->Caption(), "Display Kestrel-16A Cards Installed");
@@ -108,8 +108,10 @@ TEST_F(Demo, TheCalibrationTextNamesTheCardChosen) {
                 return Board->child(I)->text(QAccessible::Description).toStdString();
         return std::string("(no highlight \"A/D Calibration\")");
     };
-    const String Card1 = "The eight A/D channels of card 1 of 2, read every 100 ms while the run is on.";
-    const String Card2 = "The eight A/D channels of card 2 of 2, read every 100 ms while the run is on.";
+    const String Card1 =
+        "The eight A/D channels of card 1 of 2, serial 1600101, read every 100 ms while the run is on.";
+    const String Card2 =
+        "The eight A/D channels of card 2 of 2, serial 1600102, read every 100 ms while the run is on.";
     EXPECT_EQ(Described(), Card1) << "before the popup opens";
     TPopupForm* Popup = OpenPopup("CalibrationHighlight");
     ASSERT_NE(Popup, nullptr);
@@ -120,7 +122,8 @@ TEST_F(Demo, TheCalibrationTextNamesTheCardChosen) {
     ASSERT_TRUE(WaitUntil([&] { return Form->CardChoice->Focused(); }));
     KeyClick(WidgetOf(Form->CardChoice), Qt::Key_Down);
     ASSERT_EQ(Form->CardChoice->ItemIndex(), 1);
-    EXPECT_EQ(Form->CardChoice->Items(1), "Card 2 of 2");
+    EXPECT_EQ(Form->CardChoice->Items(1), "Card 2 of 2, serial 1600102");
+    EXPECT_EQ(Form->ReadingsChart->Caption(), "Card 2 of 2, serial 1600102: readings");
     EXPECT_EQ(Popup->StatusMemo->Text(), Card2);
     EXPECT_EQ(Described(), Card2);
 }

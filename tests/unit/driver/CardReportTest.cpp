@@ -56,6 +56,12 @@ TEST(FullLibrary, ReportNamesTheLibraryAndEveryCard) {
                            std::to_string(DriverTestOptions.Cards) + "\n";
     for (int Card = 0; Card < DriverTestOptions.Cards; ++Card) Expected += CardDescription(Card) + "\n";
     EXPECT_THAT(Listing.Text, testing::EndsWith(Expected));
+    // People count cards from 1, the driver from 0.
+    if (DriverTestOptions.Cards > 0) {
+        EXPECT_THAT(CardDescription(0), StartsWith("Card 1: Kestrel-16A, serial 1600101, "));
+        EXPECT_EQ(CardSerial(DriverTestOptions.Cards - 1), 1600100u + uint32_t(DriverTestOptions.Cards));
+    }
+    EXPECT_EQ(CardSerial(DriverTestOptions.Cards), 0u) << "no serial for a card that is not there";
     EXPECT_THAT(Listing.Text, StartsWith("driver library: HWLINK.dll, looked for through the dynamic loader's normal "
                                          "search\nLD_LIBRARY_PATH: " +
                                          Folder + "\nsearched: " + Folder + "\n"));
@@ -68,7 +74,7 @@ TEST(FullLibrary, ReportNamesTheLibraryAndEveryCard) {
     else
         EXPECT_EQ(MissingCardText("Kestrel-16A", DriverTestOptions.Cards),
                   Loaded + std::to_string(DriverTestOptions.Cards) + ", and card " +
-                      std::to_string(DriverTestOptions.Cards) + " is not among them.");
+                      std::to_string(DriverTestOptions.Cards + 1) + " is not among them.");
 }
 
 TEST(NoLibrary, ReportSaysNotFoundAndWhereTheLoaderLooked) {
