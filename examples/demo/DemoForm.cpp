@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
+#include "toolkit/IniFiles.h"
 #include "toolkit/StdCtrls.h"
 
 TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
@@ -35,13 +38,102 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     ChartRange();
     // A channel is chosen from its line in the list as from its legend entry, and the list
     // shows the chart's choice.
-    ReadoutList->OnClick = [this](TObject*) { ReadingsChart->SetChosenChannel(ReadoutList->ItemIndex()); };
-    ReadingsChart->OnChoose = [this](TObject*) { ReadoutList->SetItemIndex(ReadingsChart->ChosenChannel()); };
+    ReadoutList->OnClick = [this](TObject*) {
+        ReadingsChart->SetChosenChannel(ReadoutList->ItemIndex());
+        KeepChoices();
+    };
+    ReadingsChart->OnChoose = [this](TObject*) {
+        ReadoutList->SetItemIndex(ReadingsChart->ChosenChannel());
+        KeepChoices();
+    };
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
     OfferCards();
+    RecallChoices();
+}
+
+namespace {
+
+constexpr const char* ChoicesSection = "Choices";
+// The stored names of the input ranges, in the order of TInputRange.
+constexpr const char* RangeKeys[] = {"bipolar10", "bipolar5", "unipolar10"};
+
+// A whole decimal number from Low to High, or -1.
+long long StoredNumber(const String& Text, long long Low, long long High) {
+    if (Text.empty() || Text.size() > 18 || Text.find_first_not_of("0123456789") != String::npos) return -1;
+    const long long Value = std::strtoll(Text.c_str(), nullptr, 10);
+    return Value >= Low && Value <= High ? Value : -1;
+}
+
+}  // namespace
+
+void TDemoForm::RecallChoices() {
+    FChoices = std::make_unique<TIniFile>("kestrel16a-settings-demo.ini");
+    const TIniFile& Store = *FChoices;
+    if (!Store.ReadProblem().empty()) {
+        std::fprintf(stderr, "kestrel16a-settings-demo: the stored choices in %s are not used: %s\n",
+                     Store.FileName().c_str(), Store.ReadProblem().c_str());
+        return;
+    }
+    TFlagScope Recalling(this, FRecalling);
+    String Nonsense;
+    const auto Unused = [&](const String& What, const String& Value) {
+        Nonsense += (Nonsense.empty() ? "" : ", ") + What + " \"" + Value + "\"";
+    };
+    if (Store.ValueExists(ChoicesSection, "InputRange")) {
+        const String Value = Store.ReadString(ChoicesSection, "InputRange", "");
+        TTwoJumper* const Jumpers[] = {RangeBipolar10, RangeBipolar5, RangeUnipolar10};
+        const auto Found = std::find(std::begin(RangeKeys), std::end(RangeKeys), Value);
+        if (Found == std::end(RangeKeys)) {
+            Unused("input range", Value);
+        } else {
+            TTwoJumper* Chosen = Jumpers[Found - std::begin(RangeKeys)];
+            for (TTwoJumper* J : Jumpers) J->SetClosed(J == Chosen);
+            InputRangeChange(Chosen);
+        }
+    }
+    if (Store.ValueExists(ChoicesSection, "Card")) {
+        const String Value = Store.ReadString(ChoicesSection, "Card", "");
+        const long long Serial = StoredNumber(Value, 1, 0xFFFFFFFFll);
+        if (Serial < 0) {
+            Unused("card serial", Value);
+        } else if (CardChoice) {
+            // A card that has gone leaves the first chosen.
+            for (int32_t Card = 0; Card < CardChoice->Count(); ++Card)
+                if (CardSerial(Card) == uint32_t(Serial)) {
+                    CardChoice->SetItemIndex(int(Card));
+                    CardChosen();
+                    break;
+                }
+        }
+    }
+    if (Store.ValueExists(ChoicesSection, "Channel")) {
+        const String Value = Store.ReadString(ChoicesSection, "Channel", "");
+        const long long Channel = StoredNumber(Value, 0, ReadoutList->Count() > 0 ? ReadoutList->Count() - 1 : 7);
+        if (Channel < 0) {
+            Unused("channel", Value);
+        } else {
+            ReadingsChart->SetChosenChannel(int(Channel));
+            ReadoutList->SetItemIndex(int(Channel));
+        }
+    }
+    if (!Nonsense.empty())
+        std::fprintf(stderr, "kestrel16a-settings-demo: %s: the stored %s make no sense; the defaults are used\n",
+                     Store.FileName().c_str(), Nonsense.c_str());
+}
+
+void TDemoForm::KeepChoices() {
+    if (!FChoices || FRecalling) return;
+    TIniFile& Store = *FChoices;
+    Store.WriteString(ChoicesSection, "InputRange", RangeKeys[FRange]);
+    if (CardChoice) Store.WriteString(ChoicesSection, "Card", std::to_string(CardSerial(FCard)));
+    if (ReadingsChart->ChosenChannel() >= 0)
+        Store.WriteString(ChoicesSection, "Channel", std::to_string(ReadingsChart->ChosenChannel()));
+    if (!Store.UpdateFile())
+        std::fprintf(stderr, "kestrel16a-settings-demo: the choices cannot be kept in %s: %s\n",
+                     Store.FileName().c_str(), Store.WriteProblem().c_str());
 }
 
 void TDemoForm::OfferCards() {
@@ -88,6 +180,7 @@ void TDemoForm::CardChosen() {
     for (int Line = 0; Line < ReadoutList->Count(); ++Line) ReadoutList->SetItem(Line, "");
     FDeadChannels = 0;
     ErrorLabel->SetVisible(false);
+    KeepChoices();
 }
 
 TDemoForm::~TDemoForm() {
@@ -119,6 +212,7 @@ void TDemoForm::InputRangeChange(TObject* Sender) {
     if (TMemo* Memo = InputRangePanel->GetLinkedMemo())
         Memo->SetText(String("Input range: ") + InputRangeName(FRange) + ".");
     ChartRange();
+    KeepChoices();
 }
 
 void TDemoForm::ChartRange() {

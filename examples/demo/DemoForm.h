@@ -3,6 +3,8 @@
 // input range, a radio group of three jumpers), a calibration page that reads a card's
 // analog inputs (the first, or the one chosen), and the card list. It uses every service of the component set.
 
+#include <memory>
+
 #include "examples/demo/DemoCard.h"
 #include "toolkit/Forms.h"
 
@@ -10,6 +12,7 @@ class TBoardImage;
 class TButton;
 class TComboBox;
 class TForm;
+class TIniFile;
 class TLabel;
 class TListBox;
 class TRadioPanel;
@@ -69,8 +72,14 @@ private:
     // page's text names it.
     void CardChosen();
     void NameCardInText();
+    // The user's choices (input range, card by serial, channel) kept between runs: taken
+    // back at the start, written whole at each change.
+    void RecallChoices();
+    void KeepChoices();
 
     TInputRange FRange = irBipolar10V;
+    std::unique_ptr<TIniFile> FChoices;
+    bool FRecalling = false;
     // The card whose inputs the calibration page reads.
     int32_t FCard = 0;
     double FPass[8] = {};

@@ -24,10 +24,11 @@ FADED_COLOURS = [tuple((v + 3 * 255) // 4 for v in colour) for colour in TRACE_C
 READINGS_HEADER = "Time (s)\t" + "\t".join(f"Channel {n} (V)" for n in range(8))
 
 
-def run_demo(desk, demo, driver, cards=None, dead=None, wrapper=None):
+def run_demo(desk, demo, driver, cards=None, dead=None, wrapper=None, home=None):
     """The demonstration on the stand-in driver with CARDS cards and DEAD channels (driver
-    None: no driver at all); wrapper (argv before the program's) sets limits on it."""
-    env = test_environment(driver=driver, cards=cards, dead=dead)
+    None: no driver at all); wrapper (argv before the program's) sets limits on it; home is
+    the user's home folder (a new one when None)."""
+    env = test_environment(driver=driver, cards=cards, dead=dead, home=home)
     return desk.run((wrapper or []) + [demo], env=env, name=os.path.basename(demo))
 
 

@@ -4,17 +4,36 @@ with their output kept for the failure report, and ended with the test."""
 import os
 import signal
 import subprocess
+import tempfile
 
 from .wait import check, wait_until
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def test_environment(extra=None, driver=None, cards=None, dead=None):
+def private_home():
+    """A new home folder of a user of our own, with its configuration folder, in the test's
+    folder when there is one."""
+    parent = os.environ.get("KESTREL_SHOTS")
+    if parent:
+        parent = os.path.join(parent, "homes")
+        os.makedirs(parent, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="home-", dir=parent)
+    os.makedirs(os.path.join(home, ".config"))
+    return home
+
+
+def test_environment(extra=None, driver=None, cards=None, dead=None, home=None):
     """The environment of a program under test: the sanitizer's suppressions for the
     libraries' own reports, the real window system rather than a platform chosen outside,
-    the stand-in driver (when given) at its defaults."""
+    the stand-in driver (when given) at its defaults, and a home and configuration folder of
+    its own (HOME), new unless given, so that no choice a program keeps reaches another
+    test. Caches stay where they were: they are no choice of anybody's."""
     env = dict(os.environ)
+    home = home or private_home()
+    env.setdefault("XDG_CACHE_HOME", os.path.join(os.path.expanduser("~"), ".cache"))
+    env["HOME"] = home
+    env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), f"suppressions={HERE}/asan.supp"]))
     for name in ("QT_QPA_PLATFORM", "KESTREL_SIM_CARDS", "KESTREL_SIM_DEAD_CHANNELS"):
         env.pop(name, None)

@@ -1,9 +1,12 @@
 // The demonstration utility on the simulated driver, driven through real pointer events:
 // the card list, the input-range jumpers in their popup, and the calibration page.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -96,6 +99,92 @@ TEST_F(Demo, TheRangeJumpersActAsARadioGroupInTheirPopup) {
     EXPECT_EQ(Memo->Text(), "Input range: 0 V to +10 V.");
     EXPECT_FALSE(Form->RangeBipolar5->Closed());
 }
+
+// The input range, the card (by its serial) and the channel chosen come back at the next
+// run, with the chart's scale that goes with the range.
+TEST_F(Demo, ChoicesComeBackAtTheNextRun) {
+    TPopupForm* Popup = OpenPopup("InputRangeHighlight");
+    ASSERT_TRUE(Popup);
+    MouseClick(WidgetOf(Form->InputRangePanel), Form->RangeUnipolar10->Left() + 17, Form->RangeUnipolar10->Top() + 9);
+    ASSERT_EQ(Form->InputRange(), irUnipolar10V);
+    Popup->Close();
+    OpenPopup("CalibrationHighlight");
+    Form->CardChoice->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Form->CardChoice->Focused(); }));
+    KeyClick(WidgetOf(Form->CardChoice), Qt::Key_Down);
+    ASSERT_EQ(Form->CardChoice->ItemIndex(), 1);
+    Form->ReadoutList->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Form->ReadoutList->Focused(); }));
+    KeyClick(WidgetOf(Form->ReadoutList), Qt::Key_Down);
+    KeyClick(WidgetOf(Form->ReadoutList), Qt::Key_Down);
+    const int Channel = Form->ReadingsChart->ChosenChannel();
+    ASSERT_GT(Channel, 0) << "the arrow keys choose a channel in the list";
+
+    CloseDemo();
+    StartDemo();
+    EXPECT_EQ(Form->InputRange(), irUnipolar10V);
+    EXPECT_TRUE(Form->RangeUnipolar10->Closed());
+    EXPECT_FALSE(Form->RangeBipolar10->Closed()) << "one jumper of the group closed";
+    EXPECT_EQ(Form->ReadingsChart->Minimum(), 0);
+    EXPECT_EQ(Form->ReadingsChart->Maximum(), 10);
+    EXPECT_EQ(Form->CardChoice->ItemIndex(), 1);
+    EXPECT_EQ(Form->ReadingsChart->Caption(), "Card 2 of 2, serial 1600102: readings");
+    EXPECT_EQ(Form->ReadingsChart->ChosenChannel(), Channel);
+    EXPECT_EQ(Form->ReadoutList->ItemIndex(), Channel);
+}
+
+// A stored file that cannot be used, or values that make no sense, leave the defaults, and
+// one line on standard error says so; a card that has gone leaves the first.
+struct TStoredCase {
+    const char* Name;
+    const char* Content;
+    const char* Said;  // in the line on standard error; "" for no line
+};
+
+const TStoredCase StoredCases[] = {
+    {"Junk", "\x01\xff[[[\n=\x7f\n[Choices\nInputRange", "are not used"},
+    {"Nonsense", "[Choices]\nInputRange=bipolar7\nCard=-3\nChannel=99\n",
+     "the stored input range \"bipolar7\", card serial \"-3\", channel \"99\" make no sense"},
+    {"ACardThatHasGone", "[Choices]\nCard=1600109\n", ""},
+};
+
+class DemoStored : public DemoFixture, public ::testing::WithParamInterface<TStoredCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Home.isValid());
+        qputenv("HOME", Home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Home.path() + "/.config").toUtf8());
+        ASSERT_TRUE(QDir().mkpath(Home.path() + "/.config"));
+        QFile File(ChoicesFile());
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(GetParam().Content);
+    }
+};
+
+TEST_P(DemoStored, LeavesTheDefaults) {
+    testing::internal::CaptureStderr();
+    StartDemo();
+    // Only the program's own lines: the offscreen platform has its own to say.
+    std::istringstream Lines(testing::internal::GetCapturedStderr());
+    std::string Said;
+    for (std::string Line; std::getline(Lines, Line);)
+        if (Line.rfind("kestrel16a-settings-demo: ", 0) == 0) Said += Line + "\n";
+    EXPECT_EQ(Form->InputRange(), irBipolar10V);
+    EXPECT_TRUE(Form->RangeBipolar10->Closed());
+    EXPECT_FALSE(Form->RangeBipolar5->Closed());
+    EXPECT_EQ(Form->CardChoice->ItemIndex(), 0);
+    EXPECT_EQ(Form->ReadingsChart->ChosenChannel(), -1);
+    if (*GetParam().Said) {
+        EXPECT_THAT(Said, testing::HasSubstr(GetParam().Said));
+        EXPECT_THAT(Said, testing::HasSubstr(ChoicesFile().toStdString()));
+        EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
+    } else {
+        EXPECT_EQ(Said, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DemoStored, ::testing::ValuesIn(StoredCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
 
 // With two cards the calibration page's text names the card that the choice above the list
 // shows, in its popup and in what assistive technology reads for its highlight, before the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "examples/demo/DemoForm.h"
@@ -15,8 +16,19 @@
 class TDemoWindow : public ::testing::Test {
 protected:
     TDemoForm* Form = nullptr;
+    // Each test's own home and configuration folder: the choices one test makes are not
+    // the next one's start.
+    QTemporaryDir Home;
 
     void SetUp() override {
+        ASSERT_TRUE(Home.isValid());
+        qputenv("HOME", Home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Home.path() + "/.config").toUtf8());
+        StartDemo();
+    }
+
+    // The demonstration's window, made, shown and set up; again after CloseDemo, as a new run.
+    void StartDemo() {
         Application->CreateForm(Form);
         Form->Show();
         ASSERT_TRUE(WaitUntil([&] { return Form->PaintedOnce() && Form->Menu()->Items()->Count() == 5; }))
@@ -25,10 +37,16 @@ protected:
         Tick();  // the first tick shows the help dialog
         Form->SetSup->HelpForm->Hide();
     }
-    void TearDown() override {
+    void TearDown() override { CloseDemo(); }
+
+    void CloseDemo() {
         delete Form;
+        Form = nullptr;
         ProcessEvents();
     }
+
+    // The file that keeps the demonstration's choices.
+    QString ChoicesFile() const { return Home.path() + "/.config/kestrel16a-settings-demo.ini"; }
 
     // One tick of the supporter's timer, as the system delivers it: only while it runs.
     void Tick() {
