@@ -96,6 +96,11 @@ public:
     void SaveReadingsTo(const String& FileName);
     void SavePictureTo(const String& FileName);
     TPopupMenu* ReadingsMenu() const { return FMenu; }
+    // The folder that saving offers first (empty: the user's documents folder); after a
+    // save, the folder saved in, and OnSaveFolderChange, when it changed.
+    const String& SaveFolder() const { return FSaveFolder; }
+    void SetSaveFolder(const String& Value) { FSaveFolder = Value; }
+    TNotifyEvent OnSaveFolderChange;
     // A change of range while passes are held is marked where it fell, between the last pass
     // on the old range and the first on the new: a dashed line across the plot and the new
     // range beside it, so that readings on either side are not read on one scale unawares;
@@ -218,4 +223,5 @@ private:
     // Brings held-back readings to assistive technology once passes stop: its timer runs
     // only while readings wait.
     std::unique_ptr<TMessageWindow> FSpeech;
+    String FSaveFolder;
 };

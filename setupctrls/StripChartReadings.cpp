@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "setupctrls/StripChart.h"
 #include "toolkit/Application.h"
@@ -57,13 +58,16 @@ void TStripChart::CopyReadings() { SetClipboardText(ReadingsText()); }
 namespace {
 
 // Writes a file whole, or says in a box why not.
-void SaveOrSay(const String& FileName, const std::string& Bytes, const String& What) {
+// True when saved.
+bool SaveOrSay(const String& FileName, const std::string& Bytes, const String& What) {
     try {
         SaveFileWhole(FileName, Bytes);
+        return true;
     } catch (const EFileError& E) {
         Application->MessageBox(
             "The " + What + " could not be saved. " + E.Message() + " Any earlier file of that name is unchanged.",
             "Not saved", MB_OK | MB_ICONERROR);
+        return false;
     }
 }
 
@@ -75,10 +79,19 @@ bool AskFileName(TStripChart* Chart, String& FileName, const String& Title, cons
     Dialog.Filter = Filter;
     Dialog.DefaultExt = Extension;
     Dialog.FileName = FileName;
+    Dialog.InitialDir = Chart->SaveFolder();
     TComponentWatch Alive(Chart);
     if (!Dialog.Execute() || !Alive.Alive()) return false;
     FileName = Dialog.FileName;
     return true;
+}
+
+// The folder of a save is the next one's: the handler, which may do anything, is called last.
+void NoteFolder(TStripChart* Chart, const String& FileName) {
+    const String Folder = std::filesystem::path(FileName).parent_path().string();
+    if (Folder.empty() || Folder == Chart->SaveFolder()) return;
+    Chart->SetSaveFolder(Folder);
+    if (const TNotifyEvent Handler = Chart->OnSaveFolderChange) Handler(Chart);
 }
 
 }  // namespace
@@ -90,8 +103,9 @@ void TStripChart::SaveReadings() {
     // open.
     const String Csv = ReadingsCsv();
     String FileName = "readings.csv";
-    if (AskFileName(this, FileName, "Save readings", "CSV files (*.csv);;All files (*)", "csv"))
-        SaveOrSay(FileName, Csv, "readings");
+    if (!AskFileName(this, FileName, "Save readings", "CSV files (*.csv);;All files (*)", "csv")) return;
+    TComponentWatch Alive(this);
+    if (SaveOrSay(FileName, Csv, "readings") && Alive.Alive()) NoteFolder(this, FileName);
 }
 
 namespace {}  // namespace
@@ -111,8 +125,9 @@ void TStripChart::SavePictureTo(const String& FileName) { SaveOrSay(FileName, Pi
 void TStripChart::SavePicture() {
     const std::string Png = Picture();
     String FileName = "readings.png";
-    if (AskFileName(this, FileName, "Save picture", "PNG pictures (*.png);;All files (*)", "png"))
-        SaveOrSay(FileName, Png, "picture");
+    if (!AskFileName(this, FileName, "Save picture", "PNG pictures (*.png);;All files (*)", "png")) return;
+    TComponentWatch Alive(this);
+    if (SaveOrSay(FileName, Png, "picture") && Alive.Alive()) NoteFolder(this, FileName);
 }
 
 void TStripChart::OpenMenuByKeyboard() {

@@ -18,6 +18,11 @@ public:
     String DefaultExt;  // without the dot
     // The name proposed, and after Execute the name chosen.
     String FileName;
+    // The folder asked for; empty: the user's documents folder.
+    String InitialDir;
+    // The folder it opens in: InitialDir, else the documents folder, else the home folder,
+    // the first that exists; never the program's working folder, which nobody chose.
+    String OpeningFolder() const;
 
     // True when the user chose a name (in FileName); false when the dialog was cancelled.
     bool Execute();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "setupctrls/SetupCtrls.h"
 #include "toolkit/Application.h"
@@ -46,6 +47,7 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
         ReadoutList->SetItemIndex(ReadingsChart->ChosenChannel());
         KeepChoices();
     };
+    ReadingsChart->OnSaveFolderChange = [this](TObject*) { KeepChoices(); };
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
@@ -119,6 +121,9 @@ void TDemoForm::RecallChoices() {
             ReadoutList->SetItemIndex(int(Channel));
         }
     }
+    // A folder that has gone leaves the documents folder, as at the first run.
+    const String Folder = Store.ReadString(ChoicesSection, "Folder", "");
+    if (!Folder.empty() && std::filesystem::is_directory(Folder)) ReadingsChart->SetSaveFolder(Folder);
     if (!Nonsense.empty())
         std::fprintf(stderr, "kestrel16a-settings-demo: %s: the stored %s make no sense; the defaults are used\n",
                      Store.FileName().c_str(), Nonsense.c_str());
@@ -129,6 +134,7 @@ void TDemoForm::KeepChoices() {
     TIniFile& Store = *FChoices;
     Store.WriteString(ChoicesSection, "InputRange", RangeKeys[FRange]);
     if (CardChoice) Store.WriteString(ChoicesSection, "Card", std::to_string(CardSerial(FCard)));
+    if (!ReadingsChart->SaveFolder().empty()) Store.WriteString(ChoicesSection, "Folder", ReadingsChart->SaveFolder());
     if (ReadingsChart->ChosenChannel() >= 0)
         Store.WriteString(ChoicesSection, "Channel", std::to_string(ReadingsChart->ChosenChannel()));
     if (!Store.UpdateFile())

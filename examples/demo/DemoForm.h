@@ -72,8 +72,8 @@ private:
     // page's text names it.
     void CardChosen();
     void NameCardInText();
-    // The user's choices (input range, card by serial, channel) kept between runs: taken
-    // back at the start, written whole at each change.
+    // The user's choices (input range, card by serial, channel, the folder of the last save)
+    // kept between runs: taken back at the start, written whole at each change.
     void RecallChoices();
     void KeepChoices();
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/unit/demo/DemoWindow.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/StdCtrls.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
@@ -131,6 +132,28 @@ TEST_F(Demo, ChoicesComeBackAtTheNextRun) {
     EXPECT_EQ(Form->ReadingsChart->Caption(), "Card 2 of 2, serial 1600102: readings");
     EXPECT_EQ(Form->ReadingsChart->ChosenChannel(), Channel);
     EXPECT_EQ(Form->ReadoutList->ItemIndex(), Channel);
+}
+
+// Saving offers the documents folder at first, then the folder last saved in, at the next
+// run too.
+TEST_F(Demo, SavingOffersTheDocumentsFolderThenTheLastOneUsed) {
+    const QString Documents = Home.path() + "/Documents", Runs = Home.path() + "/runs";
+    ASSERT_TRUE(QDir().mkpath(Documents) && QDir().mkpath(Runs));
+    std::vector<String> Offered;
+    TSaveDialog::Answerer = [&](TSaveDialog& Dialog) {
+        Offered.push_back(Dialog.OpeningFolder());
+        Dialog.FileName = (Runs + "/run.csv").toStdString();
+        return true;
+    };
+    Form->ReadingsChart->SaveReadings();
+    CloseDemo();
+    StartDemo();
+    Form->ReadingsChart->SavePicture();
+    TSaveDialog::Answerer = nullptr;
+    ASSERT_EQ(Offered.size(), 2u);
+    EXPECT_EQ(Offered[0], Documents.toStdString());
+    EXPECT_EQ(Offered[1], Runs.toStdString()) << "the folder of the last save, kept between runs";
+    EXPECT_TRUE(QFile::exists(Runs + "/run.csv"));
 }
 
 // A stored file that cannot be used, or values that make no sense, leave the defaults, and
