@@ -1,21 +1,13 @@
 #include "toolkit/Classes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 #include <QList>
 #include <QString>
 
 #include "toolkit/LayoutReader.h"
-
-namespace {
-
-String Lower(String S) {
-    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return S;
-}
-
-}  // namespace
 
 bool IsValidIdent(const String& S) {
     // Letters and digits of any script count, so the check works on code points.
@@ -110,9 +102,15 @@ void TComponent::SetName(const String& Value) {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.empty()) return nullptr;
-    const String Key = Lower(AName);
+    // Compared in place: a layout's reading asks for every name it sets and refers to, of
+    // every component of the form.
+    const auto Same = [&AName](const String& Name) {
+        return Name.size() == AName.size() &&
+               std::equal(Name.begin(), Name.end(), AName.begin(),
+                          [](unsigned char A, unsigned char B) { return std::tolower(A) == std::tolower(B); });
+    };
     for (TComponent* C : FComponents)
-        if (Lower(C->FName) == Key) return C;
+        if (Same(C->FName)) return C;
     return nullptr;
 }
 
