@@ -46,6 +46,9 @@ set(kestrel_test_code_options "$<$<CONFIG:Release>:-O0;-U_FORTIFY_SOURCE>")
 function(kestrel_add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # One batch for all of a test program's sources, in a unity build: each batch instantiates
+  # GoogleTest's and Qt's templates anew.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(kestrel_test_support IN_LIST T_LIBS)
     kestrel_share_test_header(${name})
