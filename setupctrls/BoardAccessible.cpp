@@ -47,7 +47,7 @@ TAccessibleInfo TBoardHighlight::DescribeAccessible() {
         }
     }
     if (Pinned()) Info.States |= asChecked;
-    Info.Actions.push_back({aaPress, [this] { Click(); }});
+    Info.Actions.push_back({aaPress, [this] { Click(); }, ""});
     return Info;
 }
 
@@ -87,6 +87,6 @@ TAccessibleInfo TTwoJumper::DescribeAccessible() {
         Info.States |= asFocusable;
         if (Panel->Focused() && Panel->MarkedJumper() == this) Info.States |= asFocused;
     }
-    Info.Actions.push_back({aaToggle, [this] { Click(); }});
+    Info.Actions.push_back({aaToggle, [this] { Click(); }, ""});
     return Info;
 }

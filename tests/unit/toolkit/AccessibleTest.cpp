@@ -24,7 +24,7 @@ public:
         TAccessibleInfo Info = TGraphicControl::DescribeAccessible();
         Info.Role = arToggleButton;
         if (On) Info.States |= asChecked;
-        Info.Actions.push_back({aaToggle, [this] { On = !On; }});
+        Info.Actions.push_back({aaToggle, [this] { On = !On; }, ""});
         return Info;
     }
     bool On = false;
