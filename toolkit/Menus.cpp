@@ -1,6 +1,7 @@
 #include "toolkit/Menus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -60,6 +61,14 @@ void TMenuItem::SetCaption(const String& Value) {
     FCaption = Value;
     FNative->Action->setText(QString::fromStdString(Value));
     if (FNative->Menu) FNative->Menu->setTitle(QString::fromStdString(Value));
+}
+
+void TMenuItem::SetShortCut(const String& Value) {
+    if (FShortCut == Value) return;
+    FShortCut = Value;
+    // The window's key, whichever of its controls has the focus.
+    FNative->Action->setShortcutContext(Qt::WindowShortcut);
+    FNative->Action->setShortcut(QKeySequence(QString::fromStdString(Value), QKeySequence::PortableText));
 }
 
 void TMenuItem::SetChecked(bool Value) {
@@ -126,6 +135,7 @@ bool TMenuItem::ReadProperty(TReader& R, const TLayoutProperty& P) {
     else if (P.Name == "Checked") SetChecked(R.Boolean(P));
     else if (P.Name == "Enabled") SetEnabled(R.Boolean(P));
     else if (P.Name == "Visible") SetVisible(R.Boolean(P));
+    else if (P.Name == "ShortCut") SetShortCut(R.Text(P));
     else if (P.Name == "OnClick") R.Method(P, [this](TNotifyEvent E) { OnClick = std::move(E); });
     else return TComponent::ReadProperty(R, P);
     return true;

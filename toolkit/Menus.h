@@ -23,6 +23,10 @@ public:
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // A key that chooses the entry from anywhere in its window, as "Ctrl+Q", shown beside
+    // the caption; empty for none.
+    const String& ShortCut() const { return FShortCut; }
+    void SetShortCut(const String& Value);
 
     int Count() const { return int(FItems.size()); }
     TMenuItem* Items(int Index) const { return FItems.at(Index); }
@@ -50,6 +54,7 @@ private:
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     String FCaption;
+    String FShortCut;
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;

@@ -1,13 +1,13 @@
 """The real program in a real window under Xvfb and openbox: the window "Setup" opens
 maximised with its menu bar, the photograph is drawn 1:1 and centred on the window's outer
 size, Alt+F and Alt+H open their menus and Escape closes them, and Alt+F, E ends the program
-with exit status 0."""
+with exit status 0; Ctrl+Q ends either program the same way."""
 
 import numpy
 from PIL import Image
 
-from desk import check, wait_until
-from desk.ours import HELP, SETUP, exit_by_menu, menu_bar_height
+from desk import check, test_environment, wait_until
+from desk.ours import DEMO, HELP, SETUP, exit_by_menu, hide_help, menu_bar_height
 
 
 def differing(a, b, tolerance=0.05):
@@ -61,3 +61,16 @@ def test_main_window(desk, settings, photo):
         wait_until(lambda: {w.id for w in screen.windows_of(app.pid)} == shown, 10, f"Escape to close the menu of {keys}")
 
     exit_by_menu(screen, app, main)
+
+
+def test_ctrl_q_ends_the_program(desk, settings, demo, driver):
+    """Ctrl+Q is File, Exit in both programs: in the main window, whichever control has the
+    keys, the program ends with exit status 0."""
+    screen = desk.start(1280, 1024)
+    for argv, name, extra in (([settings], SETUP, {}), ([demo], DEMO, {"driver": driver})):
+        app = desk.run(argv, env=test_environment(**extra))
+        main = screen.window(name, 60)
+        hide_help(screen)
+        screen.activate(main)
+        screen.key("ctrl+q")
+        app.ends(60, what=f"{name} after Ctrl+Q")

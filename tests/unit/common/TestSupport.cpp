@@ -75,6 +75,11 @@ void KeyClick(QWidget* Widget, int Key, bool Shift) {
     QTest::keyClick(Target ? Target : Widget, Qt::Key(Key), Shift ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+void CtrlKeyClick(QWidget* Widget, int Key) {
+    QWidget* Target = Widget->window()->focusWidget();
+    QTest::keyClick(Target ? Target : Widget, Qt::Key(Key), Qt::ControlModifier);
+}
+
 void MouseClick(QWidget* Widget, int X, int Y) {
     MousePress(Widget, X, Y);
     MouseRelease(Widget, X, Y);

@@ -56,3 +56,5 @@ QWidget* WidgetOf(TWinControl* Control);
 // A real key press and release through Qt, to the widget with the keyboard in Widget's
 // window; Key is a Qt key code, Shift true for Shift held down.
 void KeyClick(QWidget* Widget, int Key, bool Shift = false);
+// The same with Ctrl held down.
+void CtrlKeyClick(QWidget* Widget, int Key);

@@ -2,12 +2,15 @@
 // captions exactly as given; a tick changes only when the program sets it.
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include "tests/unit/common/TestSupport.h"
+#include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
+#include "toolkit/private/NativeWindow.h"
 #include "toolkit/private/NativeMenu.h"
 
 namespace {
@@ -167,6 +170,29 @@ TEST(Menu, ChoosingAnEntryRunsItsHandlerAndLeavesTheTick) {
         EXPECT_EQ(Item->Checked(), Ticked) << "only the program changes a tick";
         EXPECT_EQ(NativeAction(Item)->isChecked(), Ticked) << "the menu shows the tick the program set";
     }
+}
+
+// A shortcut chooses its entry from anywhere in the window of the menu bar, and the drop-down
+// shows it beside the caption.
+TEST(Menu, AShortCutChoosesItsEntryFromTheWindow) {
+    TForm Form(nullptr);
+    auto* Menu = new TMainMenu(&Form);
+    TMenuItem* File = Entry(&Form, "&File");
+    Menu->Items()->Add(File);
+    TMenuItem* Exit = Entry(&Form, "&Exit");
+    File->Add(Exit);
+    Exit->SetShortCut("Ctrl+Q");
+    Form.SetMenu(Menu);
+    int Clicks = 0;
+    Exit->OnClick = [&](TObject*) { ++Clicks; };
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.PaintedOnce(); }));
+    QWidget* Window = NativeWidget(&Form)->window();
+    Window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Window; }));
+    CtrlKeyClick(Window, Qt::Key_Q);
+    EXPECT_TRUE(WaitUntil([&] { return Clicks == 1; })) << "Ctrl+Q chooses Exit";
+    EXPECT_EQ(NativeAction(Exit)->shortcut().toString().toStdString(), "Ctrl+Q");
 }
 
 }  // namespace
