@@ -95,14 +95,20 @@ bool TRadioPanel::KeyDown(int Key) {
     if (!Marked) return false;
     const int N = int(List.size());
     const int At = int(std::find(List.begin(), List.end(), Marked) - List.begin());
+    int Next;
     switch (Key) {
         case VK_LEFT:
-        case VK_UP: SetMark((At + N - 1) % N); return true;
+        case VK_UP: Next = (At + N - 1) % N; break;
         case VK_RIGHT:
-        case VK_DOWN: SetMark((At + 1) % N); return true;
+        case VK_DOWN: Next = (At + 1) % N; break;
         case VK_SPACE: Marked->Click(); return true;
         default: return false;
     }
+    // In a radio group the arrows choose as they move, as in any group of radio buttons; on
+    // a panel of jumpers that each open and close alone they only move the mark.
+    if (ExactCast<TRadioPanel>(this) && RadioEnabled()) List[size_t(Next)]->Click();
+    else SetMark(Next);
+    return true;
 }
 
 void TRadioPanel::WndProc(TMessage& Message) {

@@ -1,8 +1,8 @@
 """The input-range jumpers of the demonstration set with the keyboard only, in real windows
 under Xvfb and openbox, on the simulated driver. Esc on the help dialog that opens by itself
 opens the input-range popup, whose radio panel takes the keyboard: a dotted mark stands around
-the closed jumper; the arrow keys move it (round at the ends), Space closes the marked jumper
-and opens the others, and the popup's text tells the new range. Tab takes the keyboard (and
+the closed jumper; the arrow keys move it (round at the ends) and, as in any radio group, close
+the jumper they reach and open the others, and the popup's text tells the new range. Tab takes the keyboard (and
 the mark) away, Shift+Tab brings both back. Alt+F, E ends the program with exit status 0.
 Everything is checked in screenshots."""
 
@@ -20,17 +20,16 @@ JUMPERS = (24, 109, 194)
 # step passes on the picture from before its keys.
 STEPS = [
     ((), "closed* open open"),
-    (("Right",), "closed open* open"),
-    (("space",), "open closed* open"),
-    (("Down", "space"), "open open closed*"),
-    (("Right",), "open* open closed"),
-    (("space",), "closed* open open"),
-    (("Up",), "closed open open*"),
-    (("Left",), "closed open* open"),
+    (("Right",), "open closed* open"),
+    (("Down",), "open open closed*"),
+    (("Right",), "closed* open open"),
+    (("Up",), "open open closed*"),
+    (("Left",), "open closed* open"),
     # Tab takes the keyboard to the popup's next control, and the mark goes with it.
-    (("Tab",), "closed open open"),
-    (("shift+Tab",), "closed open* open"),
-    (("space",), "open closed* open"),
+    (("Tab",), "open closed open"),
+    (("shift+Tab",), "open closed* open"),
+    (("Left",), "closed* open open"),
+    (("Left",), "open open closed*"),
 ]
 
 

@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(TJumperAccess, ArrowsMoveTheMarkAndSpaceClicksTheMarkedJumper) {
+TEST_F(TJumperAccess, ArrowsChooseAsTheyMoveAndSpaceClicksTheMarkedJumper) {
     J[1]->SetClosed(true);
     OpenPopup();
     struct TStep {
@@ -74,19 +74,19 @@ TEST_F(TJumperAccess, ArrowsMoveTheMarkAndSpaceClicksTheMarkedJumper) {
         std::vector<bool> Closed;
         std::vector<String> RadioChanges;  // all so far
     };
-    const std::vector<String> None, Third{"J3"}, ThirdFirst{"J3", "J1"};
+    const std::vector<String> None, A{"J3"}, B{"J3", "J1"}, C{"J3", "J1", "J3"}, D{"J3", "J1", "J3", "J2"},
+        E{"J3", "J1", "J3", "J2", "J1"};
     const TStep Steps[] = {
         {"(the popup opens)", 0, false, 1, {false, true, false}, None},
-        {"Right", Qt::Key_Right, false, 2, {false, true, false}, None},
-        {"Space", Qt::Key_Space, false, 2, {false, false, true}, Third},
-        {"Space again", Qt::Key_Space, false, 2, {false, false, true}, Third},
-        {"Down, round the end", Qt::Key_Down, false, 0, {false, false, true}, Third},
-        {"Up, round the start", Qt::Key_Up, false, 2, {false, false, true}, Third},
-        {"Left", Qt::Key_Left, false, 1, {false, false, true}, Third},
-        {"Left", Qt::Key_Left, false, 0, {false, false, true}, Third},
-        {"Space", Qt::Key_Space, false, 0, {true, false, false}, ThirdFirst},
-        {"Tab, away from the panel", Qt::Key_Tab, false, -1, {true, false, false}, ThirdFirst},
-        {"Shift+Tab, back", Qt::Key_Tab, true, 0, {true, false, false}, ThirdFirst},
+        {"Right", Qt::Key_Right, false, 2, {false, false, true}, A},
+        {"Space on the closed one", Qt::Key_Space, false, 2, {false, false, true}, A},
+        {"Down, round the end", Qt::Key_Down, false, 0, {true, false, false}, B},
+        {"Up, round the start", Qt::Key_Up, false, 2, {false, false, true}, C},
+        {"Left", Qt::Key_Left, false, 1, {false, true, false}, D},
+        {"Left", Qt::Key_Left, false, 0, {true, false, false}, E},
+        {"Space again", Qt::Key_Space, false, 0, {true, false, false}, E},
+        {"Tab, away from the panel", Qt::Key_Tab, false, -1, {true, false, false}, E},
+        {"Shift+Tab, back", Qt::Key_Tab, true, 0, {true, false, false}, E},
     };
     for (const TStep& S : Steps) {
         if (S.Key) Key(S.Key, S.Shift);
