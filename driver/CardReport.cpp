@@ -125,29 +125,41 @@ TDriverReport ExamineDriverLibrary() {
     return Report;
 }
 
-std::string CardDescription(int32_t Card) {
-    if (!QueryCardInfo) return "";
-    uint16_t Vendor = 0, Device = 0;
-    uint32_t Serial = 0, Base = 0;
-    int32_t Bus = 0, Slot = 0;
-    char Name[64] = {};
-    if (QueryCardInfo(Card, &Vendor, &Device, &Serial, &Bus, &Slot, Name, int32_t(sizeof Name)) != HW_OK) return "";
-    Name[sizeof Name - 1] = '\0';
-    if (QueryBARBase && QueryBARBase(Card, 0, &Base) != HW_OK) Base = 0;
-    char Line[160];
-    std::snprintf(Line, sizeof Line, "Card %d: %s, serial %u, bus %d slot %d, base %04Xh", int(Card) + 1, Name,
-                  unsigned(Serial), int(Bus), int(Slot), unsigned(Base));
-    return Line;
-}
+namespace {
 
-uint32_t CardSerial(int32_t Card) {
-    if (!QueryCardInfo) return 0;
+// What the driver tells of one card; false when it cannot say.
+struct TCardInfo {
     uint16_t Vendor = 0, Device = 0;
     uint32_t Serial = 0;
     int32_t Bus = 0, Slot = 0;
     char Name[64] = {};
-    if (QueryCardInfo(Card, &Vendor, &Device, &Serial, &Bus, &Slot, Name, int32_t(sizeof Name)) != HW_OK) return 0;
-    return Serial;
+};
+
+bool QueryCard(int32_t Card, TCardInfo& Info) {
+    if (!QueryCardInfo) return false;
+    if (QueryCardInfo(Card, &Info.Vendor, &Info.Device, &Info.Serial, &Info.Bus, &Info.Slot, Info.Name,
+                      int32_t(sizeof Info.Name)) != HW_OK)
+        return false;
+    Info.Name[sizeof Info.Name - 1] = '\0';
+    return true;
+}
+
+}  // namespace
+
+std::string CardDescription(int32_t Card) {
+    TCardInfo Info;
+    if (!QueryCard(Card, Info)) return "";
+    uint32_t Base = 0;
+    if (QueryBARBase && QueryBARBase(Card, 0, &Base) != HW_OK) Base = 0;
+    char Line[160];
+    std::snprintf(Line, sizeof Line, "Card %d: %s, serial %u, bus %d slot %d, base %04Xh", int(Card) + 1, Info.Name,
+                  unsigned(Info.Serial), int(Info.Bus), int(Info.Slot), unsigned(Base));
+    return Line;
+}
+
+uint32_t CardSerial(int32_t Card) {
+    TCardInfo Info;
+    return QueryCard(Card, Info) ? Info.Serial : 0;
 }
 
 int ListCards(std::ostream& Out) {
