@@ -174,9 +174,7 @@ const TStoredCase StoredCases[] = {
 class DemoStored : public DemoFixture, public ::testing::WithParamInterface<TStoredCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        qputenv("HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Home.path() + "/.config").toUtf8());
+        UseOwnHome();
         ASSERT_TRUE(QDir().mkpath(Home.path() + "/.config"));
         QFile File(ChoicesFile());
         ASSERT_TRUE(File.open(QIODevice::WriteOnly));

@@ -21,10 +21,15 @@ protected:
     QTemporaryDir Home;
 
     void SetUp() override {
+        UseOwnHome();
+        StartDemo();
+    }
+
+    // HOME and XDG_CONFIG_HOME in this test's own folder.
+    void UseOwnHome() {
         ASSERT_TRUE(Home.isValid());
         qputenv("HOME", Home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (Home.path() + "/.config").toUtf8());
-        StartDemo();
     }
 
     // The demonstration's window, made, shown and set up; again after CloseDemo, as a new run.
