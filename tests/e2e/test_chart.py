@@ -9,8 +9,8 @@ choice is undone. Enter on a line of the list during a run leaves the popup and 
 
 from desk import check, holds_for, wait_until
 from desk.chart import (TRACE_COLOURS, count_colour, differs, ink, keep, mark_column, picture_when,
-                        start_demo_with_calibration, stop_and_stand_still)
-from desk.ours import RANGE, exit_by_menu
+                        start_and_see_it_move, start_demo_with_calibration, stop_and_stand_still)
+from desk.ours import click_range_jumper, exit_by_menu
 
 CHANNEL_0, CHANNEL_2 = TRACE_COLOURS[0], TRACE_COLOURS[2]
 
@@ -26,30 +26,19 @@ def highlight_band(popup):
 def test_chart(desk, demo, driver):
     screen = desk.start(1280, 1024)
     app, main, calib = start_demo_with_calibration(desk, demo, driver, cards=1, dead=3)
-    range_popup = screen.window(RANGE, 10)
-
-    def jumper(x):
-        """Where a click reaches a jumper of J4, at (x,8) on the range popup's panel."""
-        rx, ry, _, _ = screen.geometry(range_popup)
-        return rx + x + 17, ry + 8 + 9
 
     def keep_plot(name):
         plot = calib.plot()
         keep(desk, name, plot)
         return plot
 
-    empty = calib.plot()
-    keep(desk, "plot_empty.png", empty)
-    calib.press()
-    first = picture_when(calib.plot, lambda now: differs(empty, now), 10, "Start to draw on the chart")
-    keep(desk, "plot_1.png", first)
-    # The traces scroll on while the run is on.
-    wait_until(lambda: differs(first, calib.plot()), 10, "the chart to move during the run")
+    # The traces appear, and scroll on while the run is on.
+    start_and_see_it_move(desk, calib, calib.plot, "plot", "the chart")
 
     # The "0 to 10 V" jumper, third of J4, moved during the run: a dashed black line (no trace
     # is black) where the range changed, the new range on white beside it, and the line
     # scrolls on with the passes.
-    screen.click(*jumper(194))
+    click_range_jumper(screen, 2)
     marked = picture_when(calib.plot, lambda now: mark_column(now) is not None, 10,
                           "the range changed during the run to be marked on the chart")
     keep(desk, "mark_1.png", marked)
@@ -73,7 +62,7 @@ def test_chart(desk, demo, driver):
     # The ±5 V jumper, second of J4: the value axis is relabelled.
     axis_10 = calib.axis()
     keep(desk, "axis_10.png", axis_10)
-    screen.click(*jumper(109))
+    click_range_jumper(screen, 1)
     wait_until(lambda: differs(axis_10, calib.axis()), 10, "the value axis to be relabelled after the ±5 V jumper")
 
     # Choosing a channel, seen on the legend's strokes.

@@ -7,13 +7,10 @@ With one card and no working channel: Start brings the "Total A/D failure" box, 
 again. Alt+F, E ends each run with exit status 0."""
 
 from desk import Failure, check, wait_until
-from desk.chart import (Calibration, differs, ink_lines, keep, picture_when, red_pixels, run_demo,
+from desk.chart import (Calibration, ink_lines, red_pixels, run_demo, start_and_see_it_move,
                         stop_and_stand_still)
-from desk.ours import CARDS, FAILURE, RANGE, close_opening_help, exit_by_menu, jumper_at, open_calibration_popup
-
-# The jumpers of J4, at (24,8), (109,8) and (194,8) on the input-range popup's panel, which
-# lies at the popup's client origin.
-JUMPERS = (24, 109, 194)
+from desk.ours import (CARDS, FAILURE, click_range_jumper, close_opening_help, exit_by_menu, expect_range_jumpers,
+                       open_calibration_popup)
 
 
 def start(desk, demo, driver, cards, dead):
@@ -57,29 +54,15 @@ def test_demo(desk, demo, driver):
     app, main = start(desk, demo, driver, cards=2, dead="")
     two_cards = card_list_lines(desk, "cards_two.png")
 
-    range_x, range_y, _, _ = screen.geometry(screen.window(RANGE, 10))
-
-    def jumpers():
-        return " ".join(jumper_at(screen.pixels(range_x + x + 3, range_y + 8 + 9, 1, 1), 0, 0) for x in JUMPERS)
-
-    def expect_jumpers(want, when, name):
-        wait_until(lambda: jumpers() == want, 10, lambda: f"the jumpers {when} to be {want}: they are {jumpers()}")
-        desk.shot(name)
-
-    expect_jumpers("closed open open", "as the popup opens", "jumpers_first.png")
-    screen.click(range_x + 109 + 17, range_y + 8 + 9)
-    expect_jumpers("open closed open", "after a click on the second", "jumpers_second.png")
-    screen.click(range_x + 194 + 17, range_y + 8 + 9)
-    expect_jumpers("open open closed", "after a click on the third", "jumpers_third.png")
+    expect_range_jumpers(desk, "closed open open", "as the popup opens", "jumpers_first.png")
+    click_range_jumper(screen, 1)
+    expect_range_jumpers(desk, "open closed open", "after a click on the second", "jumpers_second.png")
+    click_range_jumper(screen, 2)
+    expect_range_jumpers(desk, "open open closed", "after a click on the third", "jumpers_third.png")
 
     # Calibration: Start fills the readout list, and the readings keep changing.
     calib = Calibration(screen, open_calibration_popup(screen, app, main))
-    empty = calib.readout()
-    keep(desk, "readout_empty.png", empty)
-    calib.press()
-    first = picture_when(calib.readout, lambda now: differs(empty, now), 10, "Start to show readings in the list")
-    keep(desk, "readout_1.png", first)
-    wait_until(lambda: differs(first, calib.readout()), 10, "the readings to change while the run is on")
+    start_and_see_it_move(desk, calib, calib.readout, "readout", "the readings in the list")
     label = red_pixels(calib.label())
     check(label == 0, f"the error label shows ({label} red pixels) while every channel reads")
     desk.shot("calibration_running.png")

@@ -9,11 +9,7 @@ Everything is checked in screenshots."""
 import numpy
 
 from desk import check, fail, poll, test_environment, wait_until
-from desk.ours import DEMO, HELP, RANGE, exit_by_menu, jumper_at, park_pointer
-
-# The jumpers of J4 stand at these x of the radio panel, which lies at the popup's client
-# origin, at y 8, 34 x 18 each.
-JUMPERS = (24, 109, 194)
+from desk.ours import DEMO, HELP, RANGE, RANGE_JUMPERS, exit_by_menu, jumper_at, park_pointer
 
 # Keys pressed in turn, and what the panel shows after them: each jumper's state, with a
 # star after the one that bears the mark. Each step changes what the panel shows, so that no
@@ -38,7 +34,7 @@ def panel_state(pixels, rx, ry):
     mark is a dotted frame two pixels outside a jumper: its black dots are counted on that
     frame, where nothing else is drawn."""
     words = []
-    for x in JUMPERS:
+    for x in RANGE_JUMPERS:
         word = jumper_at(pixels, rx + x + 3, ry + 8 + 9)
         left, top = rx + x - 2, ry + 8 - 2
         frame = numpy.concatenate([pixels[top, left:left + 38], pixels[top + 21, left:left + 38],

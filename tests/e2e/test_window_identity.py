@@ -47,15 +47,21 @@ def identity():
     return wm_class, icon
 
 
+def start(desk, argv, name, data_dirs, home, driver=None):
+    """A program in a new session, its icons looked for in data_dirs and its home at home:
+    the screen, the program and its main window named name."""
+    screen = desk.start(1280, 1024)
+    # Off the photograph, where the pointer would open a highlight's popup once the help hides.
+    park_pointer(screen)
+    app = desk.run(argv, env=test_environment(driver=driver, extra={"XDG_DATA_DIRS": data_dirs, "HOME": home}))
+    return screen, app, desk.screen.window(name, 60)
+
+
 def test_settings_icon_from_the_theme(desk, settings, themes, identity):
     data, bare = themes
     wm_class, icon = identity
     theme = os.path.join(data, "icons", "hicolor")
-    screen = desk.start(1280, 1024)
-    # Off the photograph, where the pointer would open a highlight's popup once the help hides.
-    park_pointer(screen)
-    app = desk.run([settings], env=test_environment(extra={"XDG_DATA_DIRS": data, "HOME": bare}))
-    main = screen.window(SETUP, 60)
+    screen, app, main = start(desk, [settings], SETUP, data, bare)
     sizes = check_window(screen, main, SETUP, wm_class, theme, icon)
     # The theme has the icon at many sizes; the program compiles in only one.
     check(len(sizes) > 1, f"the main window's icon comes at one size only ({sizes}): not the theme's")
@@ -74,10 +80,7 @@ def test_settings_icon_compiled_in(desk, settings, themes, identity):
     data, bare = themes
     wm_class, icon = identity
     theme = os.path.join(data, "icons", "hicolor")
-    screen = desk.start(1280, 1024)
-    park_pointer(screen)
-    app = desk.run([settings], env=test_environment(extra={"XDG_DATA_DIRS": bare, "HOME": bare}))
-    main = screen.window(SETUP, 60)
+    screen, app, main = start(desk, [settings], SETUP, bare, bare)
     # The compiled-in picture is taken as it is, at its one size: pixel for pixel the file's.
     check_window(screen, main, SETUP, wm_class, theme, icon, drawn=set())
     help_dialog = screen.window(HELP, 30)
@@ -89,10 +92,7 @@ def test_demonstration_same_icon_own_class(desk, demo, driver, themes, identity)
     data, bare = themes
     wm_class, icon = identity
     theme = os.path.join(data, "icons", "hicolor")
-    screen = desk.start(1280, 1024)
-    park_pointer(screen)
-    app = desk.run([demo], env=test_environment(driver=driver, extra={"XDG_DATA_DIRS": data, "HOME": bare}))
-    main = screen.window(DEMO, 60)
+    screen, app, main = start(desk, [demo], DEMO, data, bare, driver=driver)
     demo_class = class_of(main)
     check(demo_class and demo_class != wm_class,
           f'the demonstration\'s class "{demo_class}" is the settings program\'s, whose desktop entry would claim '

@@ -72,6 +72,19 @@ def picture_when(take, condition, seconds, what):
     return found[-1]
 
 
+def start_and_see_it_move(desk, calib, take, name, what):
+    """Presses Start and waits until take() (a part of the popup, named what) differs from
+    before, then again while the run goes on; keeps the pictures before and after as
+    name_empty.png and name_1.png. Returns the first picture of the run."""
+    empty = take()
+    keep(desk, f"{name}_empty.png", empty)
+    calib.press()
+    first = picture_when(take, lambda now: differs(empty, now), 10, f"Start to change {what}")
+    keep(desk, f"{name}_1.png", first)
+    wait_until(lambda: differs(first, take()), 10, f"{what} to change while the run is on")
+    return first
+
+
 def stop_and_stand_still(desk, screen, calib, take, name, what):
     """Presses the A/D button during a run, waits until its face has changed, and then take()
     (a part of the popup, kept as name) stands still for a second. A pass may be on its way when

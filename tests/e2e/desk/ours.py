@@ -58,6 +58,30 @@ def jumper_at(pixels, x, y):
     return JUMPER_LOOKS.get(rgb, str(rgb))
 
 
+# The jumpers of J4 stand at these x of the input-range popup's radio panel, which lies at the
+# popup's client origin, at y 8, 34 x 18 each.
+RANGE_JUMPERS = (24, 109, 194)
+
+
+def range_jumpers(screen):
+    """The input-range popup's jumpers, left to right, as "closed open open"."""
+    x, y, _, _ = screen.geometry(screen.window(RANGE, 10))
+    return " ".join(jumper_at(screen.pixels(x + jx + 3, y + 8 + 9, 1, 1), 0, 0) for jx in RANGE_JUMPERS)
+
+
+def expect_range_jumpers(desk, want, when, name):
+    """Waits until the input-range popup's jumpers are as wanted; keeps a screenshot."""
+    wait_until(lambda: range_jumpers(desk.screen) == want, 10,
+               lambda: f"the jumpers {when} to be {want}: they are {range_jumpers(desk.screen)}")
+    desk.shot(name)
+
+
+def click_range_jumper(screen, index):
+    """A click on the middle of the input-range popup's jumper index (from 0)."""
+    x, y, _, _ = screen.geometry(screen.window(RANGE, 10))
+    screen.click(x + RANGE_JUMPERS[index] + 17, y + 8 + 9)
+
+
 def menu_bar_height(pixels):
     """The height of the grey band above the white client area of a window's pixels, read at
     its right edge, where no caption stands; None without one."""
