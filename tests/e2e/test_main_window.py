@@ -7,7 +7,7 @@ import numpy
 from PIL import Image
 
 from desk import check, test_environment, wait_until
-from desk.ours import DEMO, HELP, SETUP, exit_by_menu, hide_help, menu_bar_height
+from desk.ours import DEMO, HELP, SETUP, close_opening_help, exit_by_menu, hide_help, menu_bar_height
 
 
 def differing(a, b, tolerance=0.05):
@@ -69,8 +69,13 @@ def test_ctrl_q_ends_the_program(desk, settings, demo, driver):
     screen = desk.start(1280, 1024)
     for argv, name, extra in (([settings], SETUP, {}), ([demo], DEMO, {"driver": driver})):
         app = desk.run(argv, env=test_environment(**extra))
-        main = screen.window(name, 60)
-        hide_help(screen)
+        if name == DEMO:
+            # Its help's Esc opens a pinned popup that takes the activation: waited for, or it
+            # could take the activation back from the main window after the next step.
+            main = close_opening_help(screen)
+        else:
+            main = screen.window(name, 60)
+            hide_help(screen)
         screen.activate(main)
         screen.key("ctrl+q")
         app.ends(60, what=f"{name} after Ctrl+Q")
