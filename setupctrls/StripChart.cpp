@@ -8,6 +8,7 @@
 #include "setupctrls/StripChartClock.h"
 #include "setupctrls/StripChartGeometry.h"
 #include "setupctrls/StripChartLook.h"
+#include "toolkit/AppendFile.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindow.h"
@@ -38,6 +39,7 @@ TStripChart::TStripChart(TComponent* AOwner) : TCustomControl(AOwner), FPlot(std
     SetOpaque(true);
     SetTabStop(true);
     FClock = SteadyMilliseconds;
+    FWallClock = WallMilliseconds;
     FSpeech = std::make_unique<TMessageWindow>([this](TMessage& M) { SpeechTimer(M); });
     FMenu = new TPopupMenu(this);
     const auto Entry = [this](const char* Caption, void (TStripChart::*Run)()) {
@@ -45,10 +47,12 @@ TStripChart::TStripChart(TComponent* AOwner) : TCustomControl(AOwner), FPlot(std
         Item->SetCaption(Caption);
         Item->OnClick = [this, Run](TObject*) { (this->*Run)(); };
         FMenu->Items()->Add(Item);
+        return Item;
     };
     Entry("&Copy readings", &TStripChart::CopyReadings);
     Entry("&Save readings\xE2\x80\xA6", &TStripChart::SaveReadings);
     Entry("Save &picture\xE2\x80\xA6", &TStripChart::SavePicture);
+    FRecordMenuItem = Entry("&Record readings\xE2\x80\xA6", &TStripChart::RecordReadings);
     SetPopupMenu(FMenu);
     SetBounds(Left(), Top(), 360, 180);
     Reshape(FTimeSpan, FInterval);
@@ -226,7 +230,8 @@ void TStripChart::AddPass(const double* Values, int Count) { AddPassAt(FClock(),
 void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     const int64_t Previous = FHistory.Time(0);
     const int64_t Since = FHistory.Add(Time, FInterval, Values, Count, FChannels);
-    ++FSequence;
+    if (++FSequence == 1) FWallOrigin = FWallClock();
+    RecordPass();
     DropScrolledMarks();
     RefreshSpoken(true);
 

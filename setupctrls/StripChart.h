@@ -15,7 +15,8 @@
 //
 // The chart takes the keyboard (Tab, a click) and shows it with a thick, coloured edge. Ctrl+C, and
 // its context menu (right click, the menu key, Shift+F10), copy the readings held as
-// tab-separated text; the menu also saves them as CSV and saves a picture of the chart.
+// tab-separated text; the menu also saves them as CSV, saves a picture of the chart, and
+// records every pass of a run to a file.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,8 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Graphics.h"
 
+class TAppendFile;
+class TMenuItem;
 class TMessageWindow;
 class TPopupMenu;
 struct TChartGeometry;
@@ -101,6 +104,32 @@ public:
     const String& SaveFolder() const { return FSaveFolder; }
     void SetSaveFolder(const String& Value) { FSaveFolder = Value; }
     TNotifyEvent OnSaveFolderChange;
+    // Recording a run: from now on, every pass as one CSV row (RFC 4180) added to a file,
+    // until StopRecording. A header row names the columns: the time of day of the pass (ISO
+    // 8601 with its offset), its seconds since the first pass held (the run's start, for a
+    // utility that clears the chart at each start), the card's Serial, the range, then each
+    // channel in volts to four decimals, empty where it gave no reading. The rows go to the
+    // system as they come and to the disk at least once a second, and are not kept here. A
+    // write that fails (a full disk, the user's limit on a file's size) stops the recording,
+    // keeps the rows written, and, once the pass is over, says why and where in a box; the
+    // passes go on.
+    // RecordReadings asks for the file, or stops the recording that runs (the context menu
+    // offers it as "Stop recording" then); RecordReadingsTo says in a box why a file cannot
+    // be made, and gives false. OnRecordingChange follows every start and end.
+    void RecordReadings();
+    bool RecordReadingsTo(const String& FileName);
+    void StopRecording();
+    bool Recording() const { return FRecording != nullptr; }
+    // The file being written; empty when not recording.
+    String RecordingFile() const;
+    TNotifyEvent OnRecordingChange;
+    // The serial of the card the readings come from, for the rows; empty where unknown.
+    const String& Serial() const { return FSerial; }
+    void SetSerial(const String& Value) { FSerial = Value; }
+    // The header and the row of the pass Age passes ago, as a recording writes them.
+    static String RecordingHeader();
+    String RecordingRow(int Age) const;
+
     // A change of range while passes are held is marked where it fell, between the last pass
     // on the old range and the first on the new: a dashed line across the plot and the new
     // range beside it, so that readings on either side are not read on one scale unawares;
@@ -134,6 +163,10 @@ public:
     // is told; a steady clock unless replaced (tests drive their own).
     using TClock = std::function<int64_t()>;
     void SetClock(TClock Clock);
+    // The time of day, in milliseconds since 1970 (UTC), that a recording's rows give: the
+    // system's unless replaced. Read at the first pass after Clear; later passes are placed
+    // from it by the chart's own clock, so that the rows' times of day keep their spacing.
+    void SetWallClock(TClock Clock);
     // A chart named by its caption (else "Channel readings"), whose description gives each
     // channel's latest reading. The description is brought up to date at most once a
     // second, so that a screen reader that follows it is not flooded; readings held back
@@ -224,4 +257,17 @@ private:
     // only while readings wait.
     std::unique_ptr<TMessageWindow> FSpeech;
     String FSaveFolder;
+
+    // The time of day of the first pass held, in milliseconds since 1970.
+    TClock FWallClock;
+    int64_t FWallOrigin = 0;
+    String FSerial;
+    std::unique_ptr<TAppendFile> FRecording;
+    // Why the last recording stopped, said in a box once the pass that found it is over.
+    String FRecordingFailure;
+    std::unique_ptr<TMessageWindow> FRecordingNotice;
+    TMenuItem* FRecordMenuItem = nullptr;
+    void RecordPass();
+    void RecordingFailed(const String& Why);
+    void RecordingChanged();
 };

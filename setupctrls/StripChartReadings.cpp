@@ -108,7 +108,13 @@ void TStripChart::SaveReadings() {
     if (SaveOrSay(FileName, Csv, "readings") && Alive.Alive()) NoteFolder(this, FileName);
 }
 
-namespace {}  // namespace
+void TStripChart::RecordReadings() {
+    if (Recording()) return StopRecording();
+    String FileName = "recording.csv";
+    if (!AskFileName(this, FileName, "Record readings", "CSV files (*.csv);;All files (*)", "csv")) return;
+    TComponentWatch Alive(this);
+    if (RecordReadingsTo(FileName) && Alive.Alive()) NoteFolder(this, FileName);
+}
 
 // The chart as it is drawn now, at the device pixels of its screen.
 std::string TStripChart::Picture() {

@@ -68,5 +68,7 @@ TAccessibleInfo TStripChart::DescribeAccessible() {
     Info.Actions.push_back({aaNamed, [this] { CopyReadings(); }, "Copy readings"});
     Info.Actions.push_back({aaNamed, [this] { SaveReadings(); }, "Save readings"});
     Info.Actions.push_back({aaNamed, [this] { SavePicture(); }, "Save picture"});
+    if (Recording()) Info.Actions.push_back({aaNamed, [this] { StopRecording(); }, "Stop recording"});
+    else Info.Actions.push_back({aaNamed, [this] { RecordReadings(); }, "Record readings"});
     return Info;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolkit/SysUtils.h"
+#include "toolkit/private/FileLimits.h"
 
 void SaveFileWhole(const String& FileName, const std::string& Bytes) {
     const QString Name = QString::fromStdString(FileName);
@@ -11,6 +12,7 @@ void SaveFileWhole(const String& FileName, const std::string& Bytes) {
         throw EFileError("\"" + FileName + "\" could not be written: " + Why.toStdString() + ".");
     };
     if (QFileInfo(Name).isDir()) Fail("it is a folder");
+    IgnoreFileSizeSignal();
     // A temporary file beside it, renamed over it only once all is written and flushed.
     // Unbuffered, so that a write cut short (a full disk takes what fits, then refuses the
     // rest) shows in what write returns: a buffered flush counts such a file as written.

@@ -60,3 +60,9 @@ inline double RoundHalfEven(double X) {
 // then renamed over it. On any failure (a folder that cannot be written, a full disk, a
 // name that is a folder) it raises EFileError and an earlier file of that name stays.
 void SaveFileWhole(const String& FileName, const std::string& Bytes);
+
+// The time MillisecondsSinceEpoch (since 1970 began, in UTC) as the local time of day in
+// ISO 8601, to the millisecond and with its offset from UTC: "2026-12-18T11:20:31.100+01:00".
+String LocalIsoTime(int64_t MillisecondsSinceEpoch);
+// Now, in milliseconds since 1970 began, in UTC.
+int64_t WallMilliseconds();

@@ -12,6 +12,16 @@
 #include "toolkit/IniFiles.h"
 #include "toolkit/StdCtrls.h"
 
+namespace {
+
+// A card's serial as its rows give it; empty where the driver knows none.
+String SerialText(int32_t Card) {
+    const uint32_t Serial = CardSerial(Card);
+    return Serial ? std::to_string(Serial) : String();
+}
+
+}  // namespace
+
 TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     PublishMethod("FormCreate", &TDemoForm::FormCreate);
     PublishMethod("Exit2Click", &TDemoForm::Exit2Click);
@@ -48,9 +58,16 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
         KeepChoices();
     };
     ReadingsChart->OnSaveFolderChange = [this](TObject*) { KeepChoices(); };
+    ReadingsChart->OnRecordingChange = [this](TObject*) { ShowPageText(); };
+    FPageText = CalibrationPanel->Lines().Count() > 0 ? CalibrationPanel->Lines()[0] : String();
+    ReadingsChart->SetSerial(SerialText(FCard));
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
-    SetSup->OnStopButtonClick = [this](TObject* Sender) { SetSup->StopCalib(Sender); };
+    // A recording holds one run: Stop ends both.
+    SetSup->OnStopButtonClick = [this](TObject* Sender) {
+        ReadingsChart->StopRecording();
+        SetSup->StopCalib(Sender);
+    };
     SetSup->Log(0, ReadoutList, ADButton, ErrorLabel);
     OfferCards();
     RecallChoices();
@@ -168,8 +185,15 @@ void TDemoForm::NameCardInText() {
     // In the words of the choice above the list, so that the two read as one.
     String Card = CardChoice->Items(CardChoice->ItemIndex());
     if (!Card.empty()) Card[0] = char(std::tolower(static_cast<unsigned char>(Card[0])));
+    FPageText = "The eight A/D channels of " + Card + ", read every 100 ms while the run is on.";
+    ShowPageText();
+}
+
+void TDemoForm::ShowPageText() {
     TStringList Lines;
-    Lines.Add("The eight A/D channels of " + Card + ", read every 100 ms while the run is on.");
+    Lines.Add(FPageText);
+    if (ReadingsChart->Recording())
+        Lines.Add("Recording every pass to " + ReadingsChart->RecordingFile() + ", until Stop.");
     CalibrationPanel->SetLines(Lines);
     // The popup's text box, once the page stands in its popup.
     if (TMemo* Memo = CalibrationPanel->GetLinkedMemo()) Memo->SetLines(Lines);
@@ -180,6 +204,7 @@ void TDemoForm::CardChosen() {
     if (Index < 0 || Index == FCard) return;
     FCard = Index;
     ReadingsChart->SetCaption(CardChoice->Items(Index) + ": readings");
+    ReadingsChart->SetSerial(SerialText(FCard));
     NameCardInText();
     // Nothing of the card before stays to be read as this one's.
     ReadingsChart->Clear();
@@ -288,5 +313,7 @@ void TDemoForm::WatchCalibrationPage() {
 
 void TDemoForm::CalibrationPageHidden() {
     // Stopping a run that is not on changes nothing.
-    if (!IsDestroying()) SetSup->StopCalib(this);
+    if (IsDestroying()) return;
+    ReadingsChart->StopRecording();
+    SetSup->StopCalib(this);
 }

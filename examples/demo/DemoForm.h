@@ -72,6 +72,8 @@ private:
     // page's text names it.
     void CardChosen();
     void NameCardInText();
+    // The page's text: the card it reads, and the file a recording goes to.
+    void ShowPageText();
     // The user's choices (input range, card by serial, channel, the folder of the last save)
     // kept between runs: taken back at the start, written whole at each change.
     void RecallChoices();
@@ -86,6 +88,8 @@ private:
     // The page whose hiding ends a run, and the hide handler it had before.
     TComponentRef<TForm> FCalibPage;
     TNotifyEvent FPageOnHide;
+    // The page's first line: the card it reads.
+    String FPageText;
     // Channels without a reading so far in the current pass.
     int FDeadChannels = 0;
 };

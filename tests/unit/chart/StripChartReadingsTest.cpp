@@ -92,11 +92,11 @@ TEST_F(ChartReadings, CtrlCOnTheChartCopiesThePassesAsTabSeparatedText) {
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
-TEST_F(ChartReadings, TheMenuAndTheAccessibleActionsOfferTheSameThree) {
+TEST_F(ChartReadings, TheMenuAndTheAccessibleActionsOfferCopyingAndSaving) {
     TPopupMenu* Menu = Chart->ReadingsMenu();
     ASSERT_NE(Menu, nullptr);
     EXPECT_EQ(Chart->PopupMenu(), Menu);
-    ASSERT_EQ(Menu->Items()->Count(), 3);
+    ASSERT_EQ(Menu->Items()->Count(), 4) << "copy, save, save a picture, record";
     EXPECT_EQ(Menu->Items()->Items(0)->Caption(), "&Copy readings");
     EXPECT_EQ(Menu->Items()->Items(1)->Caption(), "&Save readings\xE2\x80\xA6");
     EXPECT_EQ(Menu->Items()->Items(2)->Caption(), "Save &picture\xE2\x80\xA6");

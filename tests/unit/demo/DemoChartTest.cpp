@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QListWidget>
 #include <cmath>
 
 #include "tests/unit/demo/DemoWindow.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/StdCtrls.h"
 
 namespace {
@@ -169,6 +171,51 @@ TEST_F(DemoChart, EnterOnALineChoosesItsChannelAndKeepsTheRunGoing) {
     List->SetItemIndex(-1);
     KeyClick(Native, Qt::Key_Return);
     EXPECT_FALSE(Popup->Showing()) << "with no line chosen, Enter presses Done";
+}
+
+}  // namespace
+
+namespace {
+
+// A recording started from the chart's menu: the page's text says where it goes, each pass
+// of the run is a row with the card's serial, and Stop ends the recording with the run.
+TEST_F(DemoChart, ARecordingShowsOnThePageAndEndsWithStop) {
+    TStripChart* Chart = Form->ReadingsChart;
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    TMemo* Memo = Form->CalibrationPanel->GetLinkedMemo();
+    ASSERT_NE(Memo, nullptr);
+    const String Before = Memo->Text();
+    const QString Name = Home.path() + "/run.csv";
+    TSaveDialog::Answerer = [&](TSaveDialog& D) {
+        D.FileName = Name.toStdString();
+        return true;
+    };
+    Chart->ReadingsMenu()->Items()->Items(3)->Click();
+    TSaveDialog::Answerer = nullptr;
+    ASSERT_TRUE(Chart->Recording());
+    EXPECT_NE(Memo->Text().find("Recording every pass to " + Name.toStdString() + ", until Stop."), String::npos)
+        << Memo->Text();
+
+    PressADButton();
+    for (int I = 0; I < 3; ++I) Tick();
+    PressADButton();  // Stop
+    EXPECT_FALSE(Chart->Recording());
+    EXPECT_EQ(Memo->Text(), Before);
+    QFile File(Name);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QStringList Rows = QString::fromUtf8(File.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(Rows.size(), 4) << Rows.join("|").toStdString();
+    const String Serial = std::to_string(CardSerial(0));
+    for (int I = 1; I < 4; ++I) {
+        const QStringList Cells = Rows[I].split(',');
+        ASSERT_EQ(Cells.size(), 12) << Rows[I].toStdString();
+        EXPECT_EQ(Cells[2].toStdString(), Serial);
+        EXPECT_EQ(Cells[3], "-10 to 10");
+        EXPECT_EQ(Cells[4 + 3], "") << "channel 3 gives no reading";
+        // To the list's four decimals.
+        EXPECT_EQ(Cells[4].section('.', 1).size(), 4) << Rows[I].toStdString();
+    }
 }
 
 }  // namespace
