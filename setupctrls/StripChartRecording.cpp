@@ -86,10 +86,8 @@ void TStripChart::RecordPass() {
 }
 
 void TStripChart::RecordingFailed(const String& Why) {
-    const String FileName = FRecording->FileName();
     FRecording.reset();
-    FRecordingFailure = "The recording stopped. " + Why + " The rows before it stay in \"" + FileName + "\"." +
-                        " The run goes on.";
+    FRecordingFailure = "The recording stopped. " + Why + " The rows written before stay in it, and the run goes on.";
     // The box waits for the pass to end: a box's own event loop runs further passes, which
     // must not find this one half done.
     if (!FRecordingNotice)

@@ -60,7 +60,6 @@ TDemoForm::TDemoForm(TComponent* AOwner) : TForm(AOwner) {
     ReadingsChart->OnSaveFolderChange = [this](TObject*) { KeepChoices(); };
     ReadingsChart->OnRecordingChange = [this](TObject*) { ShowPageText(); };
     FPageText = CalibrationPanel->Lines().Count() > 0 ? CalibrationPanel->Lines()[0] : String();
-    ReadingsChart->SetSerial(SerialText(FCard));
 
     SetSup->OnStartButtonClick = [this](TObject* Sender) { StartCalibration(Sender); };
     // A recording holds one run: Stop ends both.
@@ -292,8 +291,10 @@ void TDemoForm::StartCalibration(TObject* Sender) {
         return;
     }
     WatchCalibrationPage();
-    // Each run draws from a clean chart; Stop leaves the last one standing.
+    // Each run draws from a clean chart; Stop leaves the last one standing. The driver is
+    // only loaded once the program is up: the serial is asked for here.
     ReadingsChart->Clear();
+    ReadingsChart->SetSerial(SerialText(FCard));
     SetSup->StartCalib(Sender);
 }
 

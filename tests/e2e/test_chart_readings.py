@@ -11,62 +11,15 @@ be written is a path whose "folder" is a regular file, which stops root as well.
 import os
 
 from desk import check, wait_until
-from desk.chart import (clear_clipboard, clipboard, clipboard_owner, copy_from_chart, holds_readings, keep_text,
-                        put_on_clipboard, readings_lines, start_demo_with_calibration)
-from desk.ours import NOT_SAVED, SAVE_READINGS, exit_by_menu, open_menu_by, park_pointer
+from desk.chart import (clear_clipboard, clipboard, copy_from_chart, holds_readings, keep_text, readings_lines,
+                        save_through_dialog, start_demo_with_calibration)
+from desk.ours import NOT_SAVED, SAVE_READINGS, exit_by_menu, open_menu_by
 
 LIMIT_KB = 8
 
 # The program's output goes through cat, which has no limit, so that a long sanitizer report
 # is kept whole; the program itself is exec'd, so that it keeps the process id the test knows.
 LIMITED = ["bash", "-c", f'exec > >(exec cat) 2>&1; trap "" XFSZ; ulimit -f {LIMIT_KB}; exec "$@"', "limited"]
-
-
-def save_through_dialog(screen, app, calib, path, offered):
-    """"Save readings…" from the chart's menu (Shift+F10), the name put into the save dialog's
-    field, and Return once the dialog will take it. offered: whether a file of that name is in
-    its folder already.
-
-    The name is pasted, as one edit, not typed a key at a time. Each prefix of a typed path
-    that names something (a folder on the way; "full", which the dialog completes with its
-    suffix to the existing "full.csv") is chosen by the dialog as it comes, and opens the
-    completer's list, which takes the keys; the rest of the name, typed while the list is
-    open, does not always take that choice back. Return then went into the chosen folder
-    instead of saving, or the dialog wrote the chosen name into the field half-way through
-    ("full.csv.csv" was saved): a Return pressed again did save.
-
-    Where a file of the name is there, the completer offers it once the dialog has read the
-    folder, which on a loaded machine may come after Return: the offer is waited for and
-    closed by Esc (which takes nothing from it), or it would take the keys meant for the
-    dialog's question."""
-    screen.activate(calib.window)
-    screen.click(*calib.in_plot())
-    open_menu_by(screen, app, lambda: screen.key("shift+F10"), "Shift+F10 on the chart")
-    screen.key("s")
-    dialog = screen.window(SAVE_READINGS, 10)
-    # The pointer away from where the completer's list opens: the line under it would be the
-    # list's choice.
-    park_pointer(screen)
-    screen.activate(dialog)
-    screen.settled(dialog)
-    before = {w.id for w in screen.windows_of(app.pid)}
-    put_on_clipboard(path)
-    ours = clipboard_owner(screen)
-    # The name is read back from the field, through the clipboard, before Return. The program
-    # pastes from the test's clipboard before it copies the field: once the clipboard is the
-    # program's, it holds the field.
-    screen.key("ctrl+a", "ctrl+v", "ctrl+a", "ctrl+c")
-    wait_until(lambda: clipboard_owner(screen) not in (0, ours), 10, "the save dialog's name field to be copied")
-    field = clipboard()
-    # The dialog may show a name in its own folder without the folder.
-    check(field in (path, os.path.basename(path)), f'the save dialog\'s name field holds "{field}", not "{path}"')
-    if offered:
-        offer = wait_until(lambda: next((w for w in screen.windows_of(app.pid) if w.id not in before), None), 10,
-                           f'the save dialog to offer "{os.path.basename(path)}" in a list')
-        screen.key("Escape")
-        wait_until(lambda: not screen.shown(offer), 10, "Esc to close the save dialog's list")
-    screen.key("Return")
-    return dialog
 
 
 def dismiss(screen, box):

@@ -10,9 +10,10 @@ import subprocess
 import numpy
 from PIL import Image
 
-from .ours import CALIBRATION, close_opening_help, open_calibration_popup
+from .ours import (CALIBRATION, SAVE_READINGS, close_opening_help, open_calibration_popup, open_menu_by,
+                   park_pointer)
 from .program import test_environment
-from .wait import fail, holds_for, poll, wait_until
+from .wait import check, fail, holds_for, poll, wait_until
 
 # The palette of the chart's traces, channel 0 first; a channel that is not chosen while
 # another is shows its colour three quarters of the way to white.
@@ -355,3 +356,51 @@ def copy_from_chart(screen, calib):
         return text if text is not None and text.startswith("Time (s)") else None
 
     return poll(copied, 20)
+
+
+def save_through_dialog(screen, app, calib, path, offered, entry="s", title=SAVE_READINGS):
+    """"Save readings…" (or the menu entry whose letter is entry, whose dialog is titled title)
+    from the chart's menu (Shift+F10), the name put into the save dialog's field, and Return
+    once the dialog will take it. offered: whether a file of that name is in its folder
+    already.
+
+    The name is pasted, as one edit, not typed a key at a time. Each prefix of a typed path
+    that names something (a folder on the way; "full", which the dialog completes with its
+    suffix to the existing "full.csv") is chosen by the dialog as it comes, and opens the
+    completer's list, which takes the keys; the rest of the name, typed while the list is
+    open, does not always take that choice back. Return then went into the chosen folder
+    instead of saving, or the dialog wrote the chosen name into the field half-way through
+    ("full.csv.csv" was saved): a Return pressed again did save.
+
+    Where a file of the name is there, the completer offers it once the dialog has read the
+    folder, which on a loaded machine may come after Return: the offer is waited for and
+    closed by Esc (which takes nothing from it), or it would take the keys meant for the
+    dialog's question."""
+    screen.activate(calib.window)
+    screen.click(*calib.in_plot())
+    open_menu_by(screen, app, lambda: screen.key("shift+F10"), "Shift+F10 on the chart")
+    screen.key(entry)
+    dialog = screen.window(title, 10)
+    # The pointer away from where the completer's list opens: the line under it would be the
+    # list's choice.
+    park_pointer(screen)
+    screen.activate(dialog)
+    screen.settled(dialog)
+    before = {w.id for w in screen.windows_of(app.pid)}
+    put_on_clipboard(path)
+    ours = clipboard_owner(screen)
+    # The name is read back from the field, through the clipboard, before Return. The program
+    # pastes from the test's clipboard before it copies the field: once the clipboard is the
+    # program's, it holds the field.
+    screen.key("ctrl+a", "ctrl+v", "ctrl+a", "ctrl+c")
+    wait_until(lambda: clipboard_owner(screen) not in (0, ours), 10, "the save dialog's name field to be copied")
+    field = clipboard()
+    # The dialog may show a name in its own folder without the folder.
+    check(field in (path, os.path.basename(path)), f'the save dialog\'s name field holds "{field}", not "{path}"')
+    if offered:
+        offer = wait_until(lambda: next((w for w in screen.windows_of(app.pid) if w.id not in before), None), 10,
+                           f'the save dialog to offer "{os.path.basename(path)}" in a list')
+        screen.key("Escape")
+        wait_until(lambda: not screen.shown(offer), 10, "Esc to close the save dialog's list")
+    screen.key("Return")
+    return dialog

@@ -18,12 +18,15 @@ ADC = "ADC DIO Connector"
 DAC = "DAC Connector"
 # The demonstration's other windows: the card list that opens by itself, the boxes that a run
 # of the calibration brings, the chart's save dialog (its question before it replaces a file
-# has the same name) and the box that says a save failed.
+# has the same name), the box that says a save failed, the dialog that asks where to record a
+# run and the box that says a recording stopped.
 CARDS = "Kestrel-16A Cards installed"
 FAILURE = "Total A/D failure"
 NO_CARD = "No card found"
 SAVE_READINGS = "Save readings"
 NOT_SAVED = "Not saved"
+RECORD_READINGS = "Record readings"
+RECORDING_STOPPED = "Recording stopped"
 
 # The highlights of the settings program's photograph, in its pixels: the middle of each
 # ring, the four crests of the ring (right, left, top, bottom), where its blue is drawn,
