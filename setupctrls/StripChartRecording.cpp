@@ -102,7 +102,6 @@ void TStripChart::RecordingFailed(const String& Why) {
 }
 
 void TStripChart::RecordingChanged() {
-    if (FRecordMenuItem)
-        FRecordMenuItem->SetCaption(FRecording ? "Stop &recording" : "&Record readings\xE2\x80\xA6");
+    if (FRecordMenuItem) FRecordMenuItem->SetCaption(FRecording ? "Stop &recording" : "&Record readings\xE2\x80\xA6");
     if (const TNotifyEvent Handler = OnRecordingChange) Handler(this);
 }

@@ -108,9 +108,9 @@ TEST_F(ChartRecording, RecordsEveryPassFromItsStartUntilItStops) {
     Chart->StopRecording();
     Pass(1, 1, 1);  // after the end: not recorded
     EXPECT_EQ(FileText(Name), std::string(Header) +
-                                 "2026-12-18T12:00:00.100+01:00,0.100,1600101,-10 to 10,0.5000,-1.2500,3.0000,,,,,\r\n"
-                                 "2026-12-18T12:00:00.200+01:00,0.200,1600101,-10 to 10,0.1235,,-0.0000,,,,,\r\n"
-                                 "2026-12-18T12:00:00.300+01:00,0.300,1600101,0 to 10,10.5000,0.0000,2.5000,,,,,\r\n");
+                                  "2026-12-18T12:00:00.100+01:00,0.100,1600101,-10 to 10,0.5000,-1.2500,3.0000,,,,,\r\n"
+                                  "2026-12-18T12:00:00.200+01:00,0.200,1600101,-10 to 10,0.1235,,-0.0000,,,,,\r\n"
+                                  "2026-12-18T12:00:00.300+01:00,0.300,1600101,0 to 10,10.5000,0.0000,2.5000,,,,,\r\n");
     EXPECT_FALSE(Chart->Recording());
     EXPECT_EQ(Chart->RecordingFile(), "");
     EXPECT_EQ(Changes, (std::vector<String>{Name.toStdString(), ""}));
