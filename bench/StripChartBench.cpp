@@ -2,6 +2,8 @@
 // with 300 passes of history, the pass and the repaint of what it changed, within 0.5 ms of
 // CPU; no allocation per pass once the history is full; nothing running while no run is on.
 //
+// A recording of eight hours at 100 ms keeps the memory in use flat: the rows go to the file.
+//
 // A pass with its repaint on a 3,800 px chart: within 0.3 ms, and within 5 times one on a
 // 400 px chart (BM_StripChartWideBesideNarrow prints both, and the ratio).
 //
@@ -21,10 +23,13 @@
 #include <QMetaObject>
 #include <QWidget>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "bench/AllocationCount.h"
@@ -212,5 +217,53 @@ void BM_DemoIdleTimerEvents(benchmark::State& State) {
 }
 
 BENCHMARK(BM_DemoIdleTimerEvents)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Kilobytes of memory resident now (not the peak, which the start already sets).
+double ResidentKilobytes() {
+    long Pages = 0, Resident = 0;
+    if (FILE* F = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+        std::fclose(F);
+    }
+    return double(Resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// Eight hours of a run at 100 ms recorded to a file (288,000 rows, in the chart's time): the
+// memory in use after the first minute and at the end, which must stay flat, as the rows
+// are written and not held.
+void BM_StripChartRecordingEightHours(benchmark::State& State) {
+    for (auto _ : State) {
+        char Name[] = "/tmp/kestrel-recording-XXXXXX";
+        const int Handle = mkstemp(Name);
+        if (Handle < 0) return State.SkipWithError("no temporary file");
+        close(Handle);
+        TChartWindow W;
+        W.Chart->Clear();
+        W.Chart->RecordReadingsTo(Name);
+        constexpr int Passes = 8 * 3600 * 10;
+        double AfterAMinute = 0;
+        for (int N = 0; N < Passes; ++N) {
+            W.Pass(N);
+            if (N == 600) AfterAMinute = ResidentKilobytes();
+            // The event loop now and then, as a run's timer gives it.
+            if (N % 1000 == 0) QCoreApplication::processEvents();
+        }
+        const double AtTheEnd = ResidentKilobytes();
+        const bool Recorded = W.Chart->Recording();
+        W.Chart->StopRecording();
+        struct stat Info{};
+        stat(Name, &Info);
+        unlink(Name);
+        State.counters["recording"] = Recorded;
+        State.counters["rows"] = Passes;
+        State.counters["file_mb"] = double(Info.st_size) / 1e6;
+        State.counters["resident_kb_after_1_min"] = AfterAMinute;
+        State.counters["resident_kb_after_8_h"] = AtTheEnd;
+        State.counters["growth_kb"] = AtTheEnd - AfterAMinute;
+    }
+    State.SetLabel("288,000 passes recorded; budget: growth_kb near 0 (nothing held per row)");
+}
+
+BENCHMARK(BM_StripChartRecordingEightHours)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
