@@ -2,7 +2,8 @@
 // with 300 passes of history, the pass and the repaint of what it changed, within 0.5 ms of
 // CPU; no allocation per pass once the history is full; nothing running while no run is on.
 //
-// A recording of eight hours at 100 ms keeps the memory in use flat: the rows go to the file.
+// A recording of eight hours at 100 ms keeps the memory in use flat once the run's last two
+// hours are held for copying: the rows go to the file.
 //
 // A pass with its repaint on a 3,800 px chart: within 0.3 ms, and within 5 times one on a
 // 400 px chart (BM_StripChartWideBesideNarrow prints both, and the ratio).
@@ -229,8 +230,9 @@ double ResidentKilobytes() {
 }
 
 // Eight hours of a run at 100 ms recorded to a file (288,000 rows, in the chart's time): the
-// memory in use after the first minute and at the end, which must stay flat, as the rows
-// are written and not held.
+// memory in use after the first minute, once the run's room for copying (two hours) is
+// full, and at the end, which must stay where it was then, as the rows are written and not
+// held.
 void BM_StripChartRecordingEightHours(benchmark::State& State) {
     for (auto _ : State) {
         char Name[] = "/tmp/kestrel-recording-XXXXXX";
@@ -241,27 +243,31 @@ void BM_StripChartRecordingEightHours(benchmark::State& State) {
         W.Chart->Clear();
         W.Chart->RecordReadingsTo(Name);
         constexpr int Passes = 8 * 3600 * 10;
-        double AfterAMinute = 0;
+        double AfterAMinute = 0, AfterTwoHours = 0;
         for (int N = 0; N < Passes; ++N) {
             W.Pass(N);
             if (N == 600) AfterAMinute = ResidentKilobytes();
+            if (N == 2 * 36000 + 600) AfterTwoHours = ResidentKilobytes();
             // The event loop now and then, as a run's timer gives it.
             if (N % 1000 == 0) QCoreApplication::processEvents();
         }
         const double AtTheEnd = ResidentKilobytes();
         const bool Recorded = W.Chart->Recording();
         W.Chart->StopRecording();
-        struct stat Info{};
+        struct stat Info {};
         stat(Name, &Info);
         unlink(Name);
         State.counters["recording"] = Recorded;
         State.counters["rows"] = Passes;
         State.counters["file_mb"] = double(Info.st_size) / 1e6;
         State.counters["resident_kb_after_1_min"] = AfterAMinute;
+        State.counters["resident_kb_after_2_h"] = AfterTwoHours;
         State.counters["resident_kb_after_8_h"] = AtTheEnd;
-        State.counters["growth_kb"] = AtTheEnd - AfterAMinute;
+        State.counters["growth_kb_after_2_h"] = AtTheEnd - AfterTwoHours;
     }
-    State.SetLabel("288,000 passes recorded; budget: growth_kb near 0 (nothing held per row)");
+    State.SetLabel(
+        "288,000 passes recorded; the chart holds the run's last two hours for copying (about 5 MB); "
+        "budget: growth_kb_after_2_h near 0 (no row held beyond them)");
 }
 
 BENCHMARK(BM_StripChartRecordingEightHours)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -157,12 +157,17 @@ void TStripChart::SetClock(TClock Clock) { FClock = Clock ? std::move(Clock) : T
 
 // The history for a span and interval: the caller keeps them only once it has its room.
 void TStripChart::Reshape(int TimeSpan, int Interval) {
+    // The history may be refused (a span of hours at short intervals): then nothing changed.
+    // The run's room is bounded.
     FHistory.Reshape(TChartHistory::PassesFor(TimeSpan * 1000.0, Interval));
+    FRun.Reshape(std::clamp<int64_t>(2 * 3600 * 1000 / Interval, FHistory.Capacity(), MaxRunPasses));
     Clear();
 }
 
 void TStripChart::Clear() {
     FHistory.Clear();
+    FRun.Clear();
+    FRunRanges.clear();
     FSilent = 0;
     FSequence = 0;
     FMarkCount = 0;
@@ -231,6 +236,11 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     const int64_t Previous = FHistory.Time(0);
     const int64_t Since = FHistory.Add(Time, FInterval, Values, Count, FChannels);
     if (++FSequence == 1) FWallOrigin = FWallClock();
+    FRun.Add(Time, FInterval, Values, Count, FChannels);
+    // A range from its first pass on; none that only passes no longer held were read on.
+    if (FRunRanges.empty() || FRunRanges.back().Low != FMinimum || FRunRanges.back().High != FMaximum)
+        FRunRanges.push_back({FSequence - 1, FMinimum, FMaximum});
+    while (FRunRanges.size() > 1 && FRunRanges[1].From <= FSequence - FRun.Count()) FRunRanges.pop_front();
     RecordPass();
     DropScrolledMarks();
     RefreshSpoken(true);

@@ -20,8 +20,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "setupctrls/StripChartHistory.h"
 #include "setupctrls/StripChartSpeechPace.h"
@@ -69,7 +71,8 @@ public:
     // One pass: Values[i] is channel i's reading in volts. Channels beyond Count have no
     // reading; values beyond Channels are ignored. The pass is placed at the clock's time
     // (AddPass) or at Time, in the clock's milliseconds (AddPassAt); a time before the
-    // previous pass's counts as that one's. Allocates nothing once the chart is set up.
+    // previous pass's counts as that one's. Allocates nothing once the chart is set up, but
+    // for the row of a recording.
     void AddPass(const double* Values, int Count);
     void AddPassAt(int64_t Time, const double* Values, int Count);
     // Forgets every pass.
@@ -83,12 +86,17 @@ public:
     // the last Clear; 0 where there is none.
     int64_t PassTime(int Age = 0) const;
 
-    // The passes held, oldest first, as text: a header naming the time and each channel
-    // with its unit, then one line per pass; an empty cell where a channel gave no
-    // reading. Tab-separated lines end in "\n"; CSV follows RFC 4180 (commas, CRLF, quoted
-    // where a field needs it).
+    // The whole run (every pass since the last Clear, up to the latest RunCapacity()), oldest
+    // first, in the columns of a recording (below): a header, then one line per pass.
+    // Tab-separated lines end in "\n"; CSV follows RFC 4180 (commas, CRLF, quoted where a
+    // field needs it).
     String ReadingsText() const;
     String ReadingsCsv() const;
+    // Passes of the run held, and at most: two hours of passes at the interval (at least
+    // those shown, and at most MaxRunPasses). Their room is taken as they come.
+    static constexpr int MaxRunPasses = 72000;
+    int RunPassCount() const { return int(FRun.Count()); }
+    int RunCapacity() const { return int(FRun.Capacity()); }
     // What the context menu offers, also accessible actions of the chart. Copying puts the
     // tab-separated text on the clipboard; saving asks for a file name, then writes it whole
     // or not at all (an error box says why not, and an earlier file of that name stays).
@@ -126,9 +134,6 @@ public:
     // The serial of the card the readings come from, for the rows; empty where unknown.
     const String& Serial() const { return FSerial; }
     void SetSerial(const String& Value) { FSerial = Value; }
-    // The header and the row of the pass Age passes ago, as a recording writes them.
-    static String RecordingHeader();
-    String RecordingRow(int Age) const;
 
     // A change of range while passes are held is marked where it fell, between the last pass
     // on the old range and the first on the new: a dashed line across the plot and the new
@@ -197,7 +202,13 @@ private:
     bool KeyDown(int Key, unsigned Shift);
     void OpenMenuByKeyboard();
     std::string Picture();
-    String ReadingsTable(const char* Separator, const char* LineEnd, bool Quote) const;
+    String ReadingsTable(char Separator, const char* LineEnd) const;
+    // The header, and the row of the run's pass Age passes ago: cells apart by Separator,
+    // quoted as CSV needs where Separator is a comma.
+    static String ReadingsHeader(char Separator, const char* LineEnd);
+    String ReadingsRow(int64_t Age, char Separator, const char* LineEnd) const;
+    // The range the run's pass Age passes ago was read on.
+    std::pair<double, double> RunRange(int64_t Age) const;
     double Held(int Channel, int Age) const;
     double LowEdge() const { return FMinimum; }
     double HighEdge() const;
@@ -258,6 +269,14 @@ private:
     std::unique_ptr<TMessageWindow> FSpeech;
     String FSaveFolder;
 
+    // The whole run, for copying and saving; and the ranges it was read on, oldest first,
+    // each from the number (since Clear, from 0) of the first pass read on it.
+    TChartHistory FRun;
+    struct TRunRange {
+        int64_t From = 0;
+        double Low = 0, High = 0;
+    };
+    std::deque<TRunRange> FRunRanges;
     // The time of day of the first pass held, in milliseconds since 1970.
     TClock FWallClock;
     int64_t FWallOrigin = 0;

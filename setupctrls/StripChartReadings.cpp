@@ -12,46 +12,14 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Menus.h"
 
-namespace {
-
-// A field as RFC 4180 wants it: quoted, with its quotes doubled, when it holds a comma, a
-// quote or a line break.
-String CsvField(const String& Field) {
-    if (Field.find_first_of(",\"\r\n") == String::npos) return Field;
-    String Quoted = "\"";
-    for (char C : Field) {
-        if (C == '"') Quoted += '"';
-        Quoted += C;
-    }
-    return Quoted + "\"";
-}
-
-}  // namespace
-
-String TStripChart::ReadingsTable(const char* Separator, const char* LineEnd, bool Quote) const {
-    const auto Field = [Quote](const String& F) { return Quote ? CsvField(F) : F; };
-    String Text = Field("Time (s)");
-    for (int Channel = 0; Channel < FChannels; ++Channel)
-        Text += Separator + Field("Channel " + std::to_string(Channel) + " (V)");
-    Text += LineEnd;
-    char Cell[40];
-    for (int Age = PassCount() - 1; Age >= 0; --Age) {
-        std::snprintf(Cell, sizeof Cell, "%.3f", double(PassTime(Age)) / 1000.0);
-        Text += Cell;
-        for (int Channel = 0; Channel < FChannels; ++Channel) {
-            Text += Separator;
-            const double V = Reading(Channel, Age);
-            if (!std::isfinite(V)) continue;
-            std::snprintf(Cell, sizeof Cell, "%.10g", V);
-            Text += Cell;
-        }
-        Text += LineEnd;
-    }
+String TStripChart::ReadingsTable(char Separator, const char* LineEnd) const {
+    String Text = ReadingsHeader(Separator, LineEnd);
+    for (int64_t Age = FRun.Count() - 1; Age >= 0; --Age) Text += ReadingsRow(Age, Separator, LineEnd);
     return Text;
 }
 
-String TStripChart::ReadingsText() const { return ReadingsTable("\t", "\n", false); }
-String TStripChart::ReadingsCsv() const { return ReadingsTable(",", "\r\n", true); }
+String TStripChart::ReadingsText() const { return ReadingsTable('\t', "\n"); }
+String TStripChart::ReadingsCsv() const { return ReadingsTable(',', "\r\n"); }
 
 void TStripChart::CopyReadings() { SetClipboardText(ReadingsText()); }
 

@@ -1,5 +1,6 @@
 // A run recorded to a file as it goes: one CSV row per pass, written as the pass comes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -16,38 +17,60 @@ constexpr uintptr_t NoticeTimerId = 1;
 
 }  // namespace
 
-String TStripChart::RecordingHeader() {
-    String Text = "Time of day,Seconds,Card serial,Input range (V)";
-    for (int Channel = 0; Channel < MaxChannels; ++Channel) Text += ",Channel " + std::to_string(Channel) + " (V)";
-    return Text + "\r\n";
+namespace {
+
+// A field as RFC 4180 wants it: quoted, with its quotes doubled, when it holds a comma, a
+// quote or a line break.
+String CsvField(const String& Field) {
+    if (Field.find_first_of(",\"\r\n") == String::npos) return Field;
+    String Quoted = "\"";
+    for (char C : Field) {
+        if (C == '"') Quoted += '"';
+        Quoted += C;
+    }
+    return Quoted + "\"";
 }
 
-String TStripChart::RecordingRow(int Age) const {
-    if (Age < 0 || Age >= PassCount()) return String();
-    const int64_t Time = PassTime(Age);
+}  // namespace
+
+String TStripChart::ReadingsHeader(char Separator, const char* LineEnd) {
+    String Text = "Time of day";
+    for (const char* Name : {"Seconds", "Card serial", "Input range (V)"}) Text += Separator + String(Name);
+    for (int Channel = 0; Channel < MaxChannels; ++Channel)
+        Text += Separator + String("Channel ") + std::to_string(Channel) + " (V)";
+    return Text + LineEnd;
+}
+
+std::pair<double, double> TStripChart::RunRange(int64_t Age) const {
+    // The last range whose first pass is this one or an older one.
+    const int64_t Number = FSequence - 1 - Age;
+    auto After = std::upper_bound(FRunRanges.begin(), FRunRanges.end(), Number,
+                                  [](int64_t N, const TRunRange& R) { return N < R.From; });
+    if (After == FRunRanges.begin()) return {FMinimum, FMaximum};
+    --After;
+    return {After->Low, After->High};
+}
+
+String TStripChart::ReadingsRow(int64_t Age, char Separator, const char* LineEnd) const {
+    if (Age < 0 || Age >= FRun.Count()) return String();
+    const int64_t Time = FRun.Time(Age);
     String Row = LocalIsoTime(FWallOrigin + Time);
-    char Cell[48];
-    std::snprintf(Cell, sizeof Cell, ",%.3f,", double(Time) / 1000.0);
+    char Cell[64];
+    std::snprintf(Cell, sizeof Cell, "%c%.3f%c", Separator, double(Time) / 1000.0, Separator);
     Row += Cell;
-    // A serial is digits; anything else is quoted as a CSV field needs.
-    if (FSerial.find_first_of(",\"\r\n") == String::npos) {
-        Row += FSerial;
-    } else {
-        Row += '"';
-        for (char C : FSerial) Row += C == '"' ? String("\"\"") : String(1, C);
-        Row += '"';
-    }
-    std::snprintf(Cell, sizeof Cell, ",%.10g to %.10g", FMinimum, FMaximum);
+    Row += Separator == ',' ? CsvField(FSerial) : FSerial;
+    const auto [Low, High] = RunRange(Age);
+    std::snprintf(Cell, sizeof Cell, "%c%.10g to %.10g", Separator, Low, High);
     Row += Cell;
     // The list's precision: the card resolves about a third of a millivolt.
     for (int Channel = 0; Channel < MaxChannels; ++Channel) {
-        Row += ',';
-        const double V = Reading(Channel, Age);
+        Row += Separator;
+        const double V = Channel < FChannels ? FRun.Reading(Channel, Age) : TChartHistory::NoReading;
         if (!std::isfinite(V)) continue;
-        std::snprintf(Cell, sizeof Cell, "%.4f", V);
+        std::snprintf(Cell, sizeof Cell, std::fabs(V) < 1e12 ? "%.4f" : "%.6e", V);
         Row += Cell;
     }
-    return Row + "\r\n";
+    return Row + LineEnd;
 }
 
 void TStripChart::SetWallClock(TClock Clock) { FWallClock = Clock ? std::move(Clock) : TClock(WallMilliseconds); }
@@ -58,7 +81,7 @@ bool TStripChart::RecordReadingsTo(const String& FileName) {
     StopRecording();
     try {
         auto File = std::make_unique<TAppendFile>(FileName);
-        File->Write(RecordingHeader());
+        File->Write(ReadingsHeader(',', "\r\n"));
         FRecording = std::move(File);
     } catch (const EFileError& E) {
         Application->MessageBox("The readings cannot be recorded. " + E.Message(), "Not recorded",
@@ -79,7 +102,7 @@ void TStripChart::StopRecording() {
 void TStripChart::RecordPass() {
     if (!FRecording) return;
     try {
-        FRecording->Write(RecordingRow(0));
+        FRecording->Write(ReadingsRow(0, ',', "\r\n"));
     } catch (const EFileError& E) {
         RecordingFailed(E.Message());
     }

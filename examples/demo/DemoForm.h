@@ -35,7 +35,7 @@ public:
     TListBox* ReadoutList = nullptr;
     TButton* ADButton = nullptr;
     TLabel* ErrorLabel = nullptr;
-    // The last 30 seconds of the same readings, drawn.
+    // The last 30 seconds of the same readings, drawn; the whole run copied, saved or recorded.
     TStripChart* ReadingsChart = nullptr;
     // The card the page reads, offered only when there is more than one.
     TComboBox* CardChoice = nullptr;

@@ -53,6 +53,10 @@ def test_chart_cards(desk, demo, driver):
     card2 = copied["text"]
     keep_text(desk, "card2.tsv", card2)
     check(card1 != card2, "the chart shows the same readings for both cards (card1.tsv, card2.tsv)")
+    # Each line names its card by its serial (the stand-in driver's first card is 1600101).
+    for name, copied_text, serial in (("card1.tsv", card1, "1600101"), ("card2.tsv", card2, "1600102")):
+        serials = {line.split("\t")[2] for line in pass_lines(copied_text)}
+        check(serials == {serial}, f"{name} names the cards {serials}, not {serial}")
     desk.shot("card2.png", calib.window)
 
     exit_by_menu(screen, app, main)

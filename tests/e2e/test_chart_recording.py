@@ -13,7 +13,7 @@ import io
 import os
 
 from desk import check, wait_until
-from desk.chart import (keep_text, save_through_dialog, start_and_see_it_move, start_demo_with_calibration,
+from desk.chart import (READINGS_COLUMNS, keep_text, save_through_dialog, start_and_see_it_move, start_demo_with_calibration,
                         stop_and_stand_still)
 from desk.ours import RECORD_READINGS, RECORDING_STOPPED, click_range_jumper, exit_by_menu
 
@@ -21,7 +21,7 @@ LIMIT_KB = 8
 # Output through cat, which has no limit, so that a sanitizer's report is kept whole; the
 # program is exec'd, so that it keeps the process id the test knows.
 LIMITED = ["bash", "-c", f'exec > >(exec cat) 2>&1; ulimit -f {LIMIT_KB}; exec "$@"', "limited"]
-HEADER = ["Time of day", "Seconds", "Card serial", "Input range (V)"] + [f"Channel {n} (V)" for n in range(8)]
+HEADER = READINGS_COLUMNS
 SERIAL = "1600101"  # the stand-in driver's first card
 
 

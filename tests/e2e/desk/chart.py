@@ -21,8 +21,9 @@ TRACE_COLOURS = [(0, 114, 178), (213, 94, 0), (0, 158, 115), (204, 121, 167), (2
                  (64, 64, 64), (240, 228, 66)]
 FADED_COLOURS = [tuple((v + 3 * 255) // 4 for v in colour) for colour in TRACE_COLOURS]
 
-# What the chart puts first on the clipboard, before a line a pass.
-READINGS_HEADER = "Time (s)\t" + "\t".join(f"Channel {n} (V)" for n in range(8))
+# What the chart puts first on the clipboard, before a line a pass: the columns of a recording.
+READINGS_COLUMNS = ["Time of day", "Seconds", "Card serial", "Input range (V)"] + [f"Channel {n} (V)" for n in range(8)]
+READINGS_HEADER = "\t".join(READINGS_COLUMNS)
 
 
 def run_demo(desk, demo, driver, cards=None, dead=None, wrapper=None, home=None):
@@ -326,8 +327,9 @@ def pass_lines(text):
 
 
 def _starts_with_time(line):
+    """A line that begins with a time of day, as 2026-12-18T11:20:31.100+00:00."""
     head, tab, _ = line.partition("\t")
-    return bool(tab) and all(c.isdigit() or c == "." for c in head)
+    return bool(tab) and len(head) == 29 and head[4] == "-" and head[10] == "T" and head[-3] == ":"
 
 
 def readings_lines(text):
@@ -353,7 +355,7 @@ def copy_from_chart(screen, calib):
 
     def copied():
         text = clipboard()
-        return text if text is not None and text.startswith("Time (s)") else None
+        return text if text is not None and text.startswith(READINGS_HEADER) else None
 
     return poll(copied, 20)
 

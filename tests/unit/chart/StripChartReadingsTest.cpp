@@ -47,6 +47,8 @@ protected:
         Chart->SetBounds(10, 10, 400, 200);
         Chart->SetChannels(3);
         Chart->SetClock([this] { return Now; });
+        // 2026-12-18 11:00:00 UTC.
+        Chart->SetWallClock([] { return int64_t(1797591600) * 1000; });
         // Three passes 100 ms apart; channel 1 gives no reading in the second.
         const double Passes[3][3] = {{0.5, -1.25, 3}, {0.75, NAN, 3.125}, {1, -2, 2.5}};
         for (const auto& P : Passes) {
@@ -65,6 +67,7 @@ protected:
         TSaveDialog::Answerer = nullptr;
     }
 
+    TTimeZoneScope Zone{"CET-1"};
     int64_t Now = 5000;
     TForm Form{nullptr};
     TStripChart* Chart = nullptr;
@@ -72,16 +75,19 @@ protected:
     QTemporaryDir Dir;
 };
 
+// The columns of a recording; no serial was given.
 const char* const Tsv =
-    "Time (s)\tChannel 0 (V)\tChannel 1 (V)\tChannel 2 (V)\n"
-    "0.000\t0.5\t-1.25\t3\n"
-    "0.100\t0.75\t\t3.125\n"
-    "0.200\t1\t-2\t2.5\n";
+    "Time of day\tSeconds\tCard serial\tInput range (V)\tChannel 0 (V)\tChannel 1 (V)\tChannel 2 (V)\t"
+    "Channel 3 (V)\tChannel 4 (V)\tChannel 5 (V)\tChannel 6 (V)\tChannel 7 (V)\n"
+    "2026-12-18T12:00:00.000+01:00\t0.000\t\t-10 to 10\t0.5000\t-1.2500\t3.0000\t\t\t\t\t\n"
+    "2026-12-18T12:00:00.100+01:00\t0.100\t\t-10 to 10\t0.7500\t\t3.1250\t\t\t\t\t\n"
+    "2026-12-18T12:00:00.200+01:00\t0.200\t\t-10 to 10\t1.0000\t-2.0000\t2.5000\t\t\t\t\t\n";
 const char* const Csv =
-    "Time (s),Channel 0 (V),Channel 1 (V),Channel 2 (V)\r\n"
-    "0.000,0.5,-1.25,3\r\n"
-    "0.100,0.75,,3.125\r\n"
-    "0.200,1,-2,2.5\r\n";
+    "Time of day,Seconds,Card serial,Input range (V),Channel 0 (V),Channel 1 (V),Channel 2 (V),"
+    "Channel 3 (V),Channel 4 (V),Channel 5 (V),Channel 6 (V),Channel 7 (V)\r\n"
+    "2026-12-18T12:00:00.000+01:00,0.000,,-10 to 10,0.5000,-1.2500,3.0000,,,,,\r\n"
+    "2026-12-18T12:00:00.100+01:00,0.100,,-10 to 10,0.7500,,3.1250,,,,,\r\n"
+    "2026-12-18T12:00:00.200+01:00,0.200,,-10 to 10,1.0000,-2.0000,2.5000,,,,,\r\n";
 
 TEST_F(ChartReadings, CtrlCOnTheChartCopiesThePassesAsTabSeparatedText) {
     QGuiApplication::clipboard()->setText("before");

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -28,27 +26,6 @@ std::string FileText(const QString& Name) {
     if (!F.open(QIODevice::ReadOnly)) return "<none>";
     return F.readAll().toStdString();
 }
-
-// One hour east of Greenwich, all year: a zone that needs no zone files.
-class InCentralEurope {
-public:
-    InCentralEurope() {
-        const char* Was = std::getenv("TZ");
-        FWas = Was ? Was : "";
-        FHad = Was != nullptr;
-        setenv("TZ", "CET-1", 1);
-        tzset();
-    }
-    ~InCentralEurope() {
-        if (FHad) setenv("TZ", FWas.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string FWas;
-    bool FHad = false;
-};
 
 class ChartRecording : public ::testing::Test {
 protected:
@@ -80,7 +57,8 @@ protected:
         Chart->AddPass(Values, 3);
     }
 
-    InCentralEurope Zone;
+    // One hour east of Greenwich, all year.
+    TTimeZoneScope Zone{"CET-1"};
     int64_t Now = 5000;
     TForm Form{nullptr};
     TStripChart* Chart = nullptr;
@@ -195,6 +173,63 @@ TEST_F(ChartRecording, AFullDiskStopsItAfterThePassAndKeepsTheWholeRows) {
     Pass(4, 5, 6);
     EXPECT_EQ(Chart->PassCount(), 3);
     EXPECT_EQ(FileText(Name), Kept);
+}
+
+}  // namespace
+
+namespace {
+
+// Copy and save hold the whole run, not only the passes shown: more than an hour at 100 ms,
+// each pass with the range it was read on; beyond the run's room, the oldest passes go.
+TEST(ChartRun, CopyAndSaveHoldTheWholeRunWithEachPassesRange) {
+    const TTimeZoneScope Zone("UTC0");
+    struct TCase {
+        int Interval, Passes, FirstKept;
+    };
+    // An hour and ten minutes at 100 ms; at 10 ms, more passes than the run's room.
+    for (const TCase C : {TCase{100, 42000, 0}, TCase{10, TStripChart::MaxRunPasses + 5, 5}}) {
+        TStripChart Chart(nullptr);
+        Chart.SetInterval(C.Interval);
+        Chart.SetChannels(1);
+        Chart.SetWallClock([] { return int64_t(0); });
+        // The range changes before the third pass and before the last.
+        for (int N = 0; N < C.Passes; ++N) {
+            if (N == 3) Chart.SetRange(0, 10);
+            if (N == C.Passes - 1) Chart.SetRange(-5, 5);
+            const double V = N;
+            Chart.AddPassAt(int64_t(N) * C.Interval, &V, 1);
+        }
+        EXPECT_EQ(Chart.PassCount(), 30000 / C.Interval) << "the chart shows 30 s";
+        EXPECT_EQ(Chart.RunPassCount(), C.Passes - C.FirstKept);
+        const String Text = Chart.ReadingsText();
+        std::vector<String> Lines;
+        for (size_t From = 0, To; (To = Text.find('\n', From)) != String::npos; From = To + 1)
+            Lines.push_back(Text.substr(From, To - From));
+        ASSERT_EQ(Lines.size(), size_t(C.Passes - C.FirstKept + 1)) << C.Interval;
+        const auto Cells = [&](int Pass) {
+            std::vector<String> Out;
+            const String& Line = Lines[size_t(Pass - C.FirstKept + 1)];
+            for (size_t From = 0, To;; From = To + 1) {
+                To = Line.find('\t', From);
+                Out.push_back(Line.substr(From, To == String::npos ? String::npos : To - From));
+                if (To == String::npos) break;
+            }
+            return Out;
+        };
+        const auto Range = [&](int Pass) { return Cells(Pass)[3]; };
+        const auto Reading = [&](int Pass) { return Cells(Pass)[4]; };
+        const int First = std::max(C.FirstKept, 2);
+        EXPECT_EQ(Range(First), First < 3 ? "-10 to 10" : "0 to 10") << C.Interval;
+        EXPECT_EQ(Reading(First), std::to_string(First) + ".0000");
+        EXPECT_EQ(Range(std::max(C.FirstKept, 3)), "0 to 10");
+        EXPECT_EQ(Range(C.Passes - 2), "0 to 10");
+        EXPECT_EQ(Range(C.Passes - 1), "-5 to 5");
+        EXPECT_EQ(Reading(C.Passes - 1), std::to_string(C.Passes - 1) + ".0000");
+        // The time of day follows the run's own clock from its first pass.
+        char Seconds[32];
+        std::snprintf(Seconds, sizeof Seconds, "%.3f", (C.Passes - 1) * C.Interval / 1000.0);
+        EXPECT_EQ(Cells(C.Passes - 1)[1], Seconds);
+    }
 }
 
 }  // namespace

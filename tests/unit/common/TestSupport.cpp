@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <ctime>
 
 #include "toolkit/private/ControlWidget.h"
 #include "toolkit/Controls.h"
@@ -27,6 +29,20 @@ TMessageBoxRecorder::TMessageBoxRecorder() {
 }
 
 TMessageBoxRecorder::~TMessageBoxRecorder() { Application->MessageBoxAnswerer = UnexpectedMessageBox; }
+
+TTimeZoneScope::TTimeZoneScope(const char* Rules) {
+    const char* Was = std::getenv("TZ");
+    FHad = Was != nullptr;
+    FWas = Was ? Was : "";
+    setenv("TZ", Rules, 1);
+    tzset();
+}
+
+TTimeZoneScope::~TTimeZoneScope() {
+    if (FHad) setenv("TZ", FWas.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
 
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {
     QElapsedTimer Timer;

@@ -33,6 +33,20 @@ struct TMessageBoxRecorder {
     ~TMessageBoxRecorder();
 };
 
+// The local time zone set to Rules (POSIX rules, such as "CET-1", which need no zone files)
+// while it lives.
+class TTimeZoneScope {
+public:
+    explicit TTimeZoneScope(const char* Rules);
+    ~TTimeZoneScope();
+    TTimeZoneScope(const TTimeZoneScope&) = delete;
+    TTimeZoneScope& operator=(const TTimeZoneScope&) = delete;
+
+private:
+    String FWas;
+    bool FHad = false;
+};
+
 // Handles pending events until Condition holds or the time runs out; false on time-out.
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 3000);
 void ProcessEvents();

@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
+#include "tests/unit/common/TestSupport.h"
 #include "toolkit/SysUtils.h"
 
 namespace {
 
 TEST(LocalTime, GivesTheLocalTimeWithItsOffset) {
-    const char* Was = std::getenv("TZ");
-    const std::string Before = Was ? Was : "";
     struct TCase {
         const char* Zone;  // POSIX rules, which need no zone files
         int64_t Time;
@@ -28,13 +24,9 @@ TEST(LocalTime, GivesTheLocalTimeWithItsOffset) {
         {"UTC0", -1, "1969-12-31T23:59:59.999+00:00"},
     };
     for (const TCase& C : Cases) {
-        setenv("TZ", C.Zone, 1);
-        tzset();
+        const TTimeZoneScope Zone(C.Zone);
         EXPECT_EQ(LocalIsoTime(C.Time), C.Want) << C.Zone << " " << C.Time;
     }
-    if (Was) setenv("TZ", Before.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace
