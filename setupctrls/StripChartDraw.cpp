@@ -268,9 +268,7 @@ int TStripChart::RangeMarkX(int Index) const {
 String TStripChart::RangeMarkLabel(int Index) const {
     if (Index < 0 || Index >= FMarkCount) return String();
     const TRangeMark& M = FMarks[size_t(Index)];
-    const double High = DrawnMaximum(M.Low, M.High);
-    const double Step = ValueStep(M.Low, High, 10);
-    return VoltsLabel(M.Low, Step) + " to " + VoltsLabel(High, Step);
+    return RangeLabel(M.Low, M.High);
 }
 
 // Drawn over the plot at each paint, not into its columns: a label is wider than the

@@ -82,6 +82,12 @@ String VoltsLabel(double V, double Step) {
     return String(V < 0 ? Minus : "+") + Digits + " V";
 }
 
+String RangeLabel(double Minimum, double Maximum) {
+    const double High = DrawnMaximum(Minimum, Maximum);
+    const double Step = ValueStep(Minimum, High, 10);
+    return VoltsLabel(Minimum, Step) + " to " + VoltsLabel(High, Step);
+}
+
 }  // namespace StripChartDetail
 
 using namespace StripChartDetail;

@@ -32,6 +32,8 @@ int ValueIntervals(int Height);
 int TimeStep(double Seconds, int PlotWidth);
 // A value label ("+2.5 V", "−0.005 V", "0 V") with as many decimals as Step needs.
 String VoltsLabel(double V, double Step);
+// A range as a person reads it: "−5 V to +5 V", from Minimum to the top drawn for it.
+String RangeLabel(double Minimum, double Maximum);
 
 }  // namespace StripChartDetail
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "setupctrls/StripChart.h"
+#include "setupctrls/StripChartLabels.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/Dialogs.h"
@@ -84,14 +85,43 @@ void TStripChart::RecordReadings() {
     if (RecordReadingsTo(FileName) && Alive.Alive()) NoteFolder(this, FileName);
 }
 
-// The chart as it is drawn now, at the device pixels of its screen.
+// The chart as it is drawn now, at the device pixels of its screen, and below it what a
+// picture taken away must say for itself: the card, the range and the time of the latest
+// pass. The file's text chunks say the same, for programs that read them.
 std::string TStripChart::Picture() {
+    String Card = FSerial.empty() ? String() : "Card serial " + FSerial;
+    const String Range = "Input range " + StripChartDetail::RangeLabel(FMinimum, FMaximum);
+    const String Time = PassCount() > 0 ? LocalIsoTime(FWallOrigin + PassTime(0)) : String();
+    String Note = Caption().empty() ? String() : Caption() + "\n";
+    for (const String& Part : {Card, Range, Time.empty() ? Time : "Latest reading " + Time})
+        if (!Part.empty()) Note += (Note.empty() || Note.back() == '\n' ? "" : ", ") + Part;
+
     TBitmap Bitmap;
     Bitmap.SetPixelRatio(FRatio > 0 ? FRatio : 1.0);
-    Bitmap.SetSize(Width(), Height());
+    TCanvas Measure;
+    Measure.Font = Font();
+    const int Pad = 4;
+    const int NoteHeight = Measure.TextExtent(Note, tfWordBreak, Width() - 2 * Pad).Y + 2 * Pad;
+    Bitmap.SetSize(Width(), Height() + NoteHeight);
     TFlagScope Drawing(this, FPicturing, true);
-    Paint(Bitmap.Canvas());
-    return Bitmap.PngBytes();
+    TCanvas& Canvas = Bitmap.Canvas();
+    Paint(Canvas);
+    Canvas.Brush = {clWindow, bsSolid};
+    Canvas.FillRect(Rect(0, Height(), Width(), Height() + NoteHeight));
+    Canvas.Font = Font();
+    Canvas.Font.Color = clWindowText;
+    Canvas.TextRect(Rect(Pad, Height() + Pad, Width() - Pad, Height() + NoteHeight), Note, tfLeft | tfWordBreak);
+
+    // Text chunks in Latin-1, which every reader takes: the minus sign as a hyphen.
+    const auto Plain = [](String Text) {
+        for (size_t At; (At = Text.find(StripChartDetail::Minus)) != String::npos;) Text.replace(At, 3, "-");
+        return Text;
+    };
+    std::vector<std::pair<String, String>> Texts = {{"Title", Caption().empty() ? "Channel readings" : Caption()},
+                                                    {"Description", Plain(Range)}};
+    if (!Card.empty()) Texts.push_back({"Source", Card});
+    if (!Time.empty()) Texts.push_back({"Creation Time", Time});
+    return Bitmap.PngBytes(Texts);
 }
 
 void TStripChart::SavePictureTo(const String& FileName) { SaveOrSay(FileName, Picture(), "picture"); }

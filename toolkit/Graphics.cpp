@@ -135,11 +135,13 @@ const uint8_t* TBitmap::ScanLine(int Row) const {
     return FImage->constScanLine(Row);
 }
 
-std::string TBitmap::PngBytes() const {
+std::string TBitmap::PngBytes(const std::vector<std::pair<String, String>>& Texts) const {
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    if (!Image().save(&Buffer, "PNG")) throw EInvalidGraphic("The picture could not be made into a PNG file.");
+    QImage Picture = Image();
+    for (const auto& [Key, Text] : Texts) Picture.setText(QString::fromStdString(Key), QString::fromStdString(Text));
+    if (!Picture.save(&Buffer, "PNG")) throw EInvalidGraphic("The picture could not be made into a PNG file.");
     return std::string(Bytes.constData(), size_t(Bytes.size()));
 }
 

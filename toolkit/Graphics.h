@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Classes.h"
@@ -211,8 +212,9 @@ public:
     TCanvas& Canvas();
     std::unique_ptr<TGraphic> Clone() const override;
     void Draw(TCanvas& Canvas, const TRect& R) const override;
-    // The pixels as a PNG file's bytes, at the bitmap's device pixels.
-    std::string PngBytes() const;
+    // The pixels as a PNG file's bytes, at the bitmap's device pixels, with Texts as the
+    // file's text chunks (keyword, then text).
+    std::string PngBytes(const std::vector<std::pair<String, String>>& Texts = {}) const;
     // Toolkit use: the pixels, with no drawing in progress.
     const TNativeImage& Image() const;
 

@@ -2,14 +2,19 @@
 Xvfb and openbox: a choice of card stands above the list; choosing "Card 2 of 3" with the
 pointer and the keyboard empties the chart, whose next run holds only the new card's readings
 (copied by Ctrl+C and read back from the clipboard), and changes the text box's words, which
-name the card chosen."""
+name the card chosen. A picture of the chart saved then names the second card."""
+
+import os
+
+from PIL import Image
 
 from desk import check, wait_until
-from desk.chart import copy_from_chart, differs, keep, keep_text, pass_lines, start_demo_with_calibration
-from desk.ours import exit_by_menu, open_menu_by
+from desk.chart import (copy_from_chart, differs, keep, keep_text, pass_lines, save_through_dialog,
+                        start_demo_with_calibration)
+from desk.ours import SAVE_PICTURE, exit_by_menu, open_menu_by
 
 
-def test_chart_cards(desk, demo, driver):
+def test_chart_cards(desk, demo, driver, tmp_path):
     screen = desk.start(1280, 1024)
     app, main, calib = start_demo_with_calibration(desk, demo, driver, cards=3)
     popup = desk.shot("three_cards.png", calib.window)
@@ -58,5 +63,19 @@ def test_chart_cards(desk, demo, driver):
         serials = {line.split("\t")[2] for line in pass_lines(copied_text)}
         check(serials == {serial}, f"{name} names the cards {serials}, not {serial}")
     desk.shot("card2.png", calib.window)
+
+    # Save picture…: a PNG of the chart that names the card, its range and the time, below the
+    # chart and in its text chunks.
+    picture = os.path.join(str(tmp_path), "readings.png")
+    save_through_dialog(screen, app, calib, picture, offered=False, entry="p", title=SAVE_PICTURE)
+    wait_until(lambda: os.path.exists(picture) and os.path.getsize(picture) > 0, 10, "the dialog to save a picture")
+    screen.gone(SAVE_PICTURE, 10)
+    with Image.open(picture) as png:
+        texts, size = dict(png.text), png.size
+        png.save(desk.path("picture.png"))
+    check(texts.get("Title", "").startswith("Card 2 of 3, serial 1600102") and
+          texts.get("Source") == "Card serial 1600102" and texts.get("Description") == "Input range -10 V to +10 V"
+          and texts.get("Creation Time", "")[:2] == "20", f"the picture's text chunks: {texts}")
+    check(size[0] == 432 and size[1] > 181 + 20, f"the picture is {size}: not the chart with its note below")
 
     exit_by_menu(screen, app, main)

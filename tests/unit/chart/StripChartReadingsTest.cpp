@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,14 +143,30 @@ TEST_F(ChartReadings, TheMenuAndTheAccessibleActionsOfferCopyingAndSaving) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(ChartReadings, APictureIsThePngOfTheChartAtItsDevicePixels) {
+// Below the chart, and in the file's text chunks, the picture says what it shows: the card,
+// the range and the time of the latest pass.
+TEST_F(ChartReadings, APictureIsThePngOfTheChartAtItsDevicePixelsAndSaysWhatItShows) {
+    Chart->SetSerial("1600101");
+    Chart->SetCaption("Card 1 of 3, serial 1600101: readings");
     const QString Name = Dir.filePath("chart.png");
     Chart->SavePictureTo(Name.toStdString());
     QImage Saved;
     ASSERT_TRUE(Saved.load(Name, "PNG"));
     const double Ratio = qApp->devicePixelRatio();
     EXPECT_EQ(Saved.width(), int(std::lround(400 * Ratio)));
-    EXPECT_EQ(Saved.height(), int(std::lround(200 * Ratio)));
+    // Text below the chart: the caption, then the card, range and time, wrapped to its width.
+    const int Below = Saved.height() - int(std::lround(200 * Ratio));
+    const int Line = QFontMetrics(NativeWidget(Chart)->font()).height();
+    EXPECT_GE(Below, int(2 * Line * Ratio)) << Saved.height();
+    EXPECT_LE(Below, int((4 * Line + 8) * Ratio)) << Saved.height();
+    int Ink = 0;
+    for (int Y = Saved.height() - Below; Y < Saved.height(); ++Y)
+        for (int X = 0; X < Saved.width(); ++X) Ink += qGray(Saved.pixel(X, Y)) < 128;
+    EXPECT_GT(Ink, 100) << "no text below the chart";
+    EXPECT_EQ(Saved.text("Title"), "Card 1 of 3, serial 1600101: readings");
+    EXPECT_EQ(Saved.text("Source"), "Card serial 1600101");
+    EXPECT_EQ(Saved.text("Description"), "Input range -10 V to +10 V");
+    EXPECT_EQ(Saved.text("Creation Time"), "2026-12-18T12:00:00.200+01:00");
     // What the screen shows of the plot.
     const QImage Shown = NativeWidget(Chart)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const TRect P = PixelsCovered({Ratio}, Chart->PlotRect());
