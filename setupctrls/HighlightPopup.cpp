@@ -120,6 +120,9 @@ void TBoardHighlight::ShowPopup() {
     FPopupPermanent = false;
     Popup->SetCaption(FCaption);
     Popup->SetTag(int(FType));
+    // A popup pushed aside by the screen's edge leaves the spot it explains in sight.
+    const TPoint Corner = ClientToScreen({0, 0});
+    Popup->SetKeepClear(Bounds(Corner.X, Corner.Y, Width(), Height()));
     Popup->OnClose = [this](TObject* Sender, TCloseAction& Action) { PopupClose(Sender, Action); };
     // Moving the panel in runs its handlers, which may free the popup or this highlight.
     TComponentWatch Self(this), PopupWatch(Popup);

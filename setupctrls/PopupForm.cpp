@@ -50,12 +50,11 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     // The user may make it larger, never smaller than it opened.
     SetMinSize(Width(), Height());
     // Placed before the children are built, so that they are laid out in the window's
-    // final client area.
-    if (X < 0) X = 0;
-    else if (X + Width() > Screen->Width()) X = Screen->Width() - Width();
-    if (Y < 0) Y = 0;
-    else if (Y + Height() > Screen->Height()) Y = Screen->Height() - Height();
-    SetBounds(X, Y, Width(), Height());
+    // final client area: on the work area, whole, and beside its spot where it had to move.
+    TRect Area = Screen->WorkAreaRect();
+    if (Area.Width() <= 0 || Area.Height() <= 0) Area = Rect(0, 0, Screen->Width(), Screen->Height());
+    const TPoint At = FittedPlace(Area, Bounds(X, Y, Width(), Height()), KeepClear());
+    SetBounds(At.X, At.Y, Width(), Height());
     if (!Self.Alive()) return;
 
     const int CW = ClientWidth(), CH = ClientHeight();

@@ -27,7 +27,9 @@ public:
     TMemo* StatusMemo = nullptr;
 
     // Builds the window once, hidden, with its top left corner at (X, Y) on the primary
-    // screen, moved in just far enough to show whole. Panel (none for a plain popup) moves
+    // screen, moved in just far enough to show whole on its work area; where that would
+    // cover KeepClear (the spot it explains), to the nearest place beside it that fits,
+    // if there is one. Panel (none for a plain popup) moves
     // in from the main window for good and stands at the top, its Lines in the text box
     // below it, then the buttons and the status line, all placed from the bottom so that a
     // larger window opens the space between the panel and the text box. The window gets at

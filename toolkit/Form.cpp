@@ -183,12 +183,26 @@ void TForm::BoundsChanged(const TRect& Old) {
 
 void TForm::NativeGeometryChanged() {
     QRect Outer = OuterGeometry(this);
-    // The handlers that follow may throw: the flag must not stay set, or the form would
-    // never again take the window's size as its own.
-    TFlagScope Syncing(this, FSyncing);
-    TRect Old = BoundsRect();
-    if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
-    else ClientResized();
+    TComponentWatch Self(this);
+    {
+        // The handlers that follow may throw: the flag must not stay set, or the form would
+        // never again take the window's size as its own.
+        TFlagScope Syncing(this, FSyncing);
+        TRect Old = BoundsRect();
+        if (Old != FromQRect(Outer)) TControl::ApplyBounds(Outer.x(), Outer.y(), Outer.width(), Outer.height());
+        else ClientResized();
+    }
+    // A window was fitted to the work area with a guess at its frame; once the window
+    // manager has put the real frame around it, a frame that reaches past the work area is
+    // brought back in, once.
+    if (!Self.Alive() || !FFitOnFrame) return;
+    TFormWidget* Frame = FrameOf(this);
+    if (!Frame->isVisible() || Outer == Frame->geometry()) return;
+    FFitOnFrame = false;
+    const TRect Area = Screen->WorkAreaRect();
+    if (Area.Width() > 0 && (Outer.left() < Area.Left || Outer.top() < Area.Top ||
+                             Outer.left() + Outer.width() > Area.Right || Outer.top() + Outer.height() > Area.Bottom))
+        KeepOnScreen();
 }
 
 void TForm::SetCaption(const String& Value) {
@@ -325,6 +339,7 @@ void TForm::Show() {
     if (Fitted) {
         KeepOnScreen();
         if (!Self.Alive()) return;
+        FFitOnFrame = !Frame->isVisible();
     }
     const bool Tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
     if (Tool && !Frame->isVisible()) {

@@ -3,6 +3,7 @@
 // that cannot fit the screen keeps its layout and scrolls. At the standard size a window keeps
 // the size it was laid out at.
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
@@ -50,8 +51,12 @@ void TForm::GrowToFitText() {
 }
 
 void TForm::KeepOnScreen() {
-    const TRect Area = Screen->WorkAreaRect();
+    TRect Area = Screen->WorkAreaRect();
     if (Area.Width() <= 0 || Area.Height() <= 0) return;
+    // At a fractional scale the frame's logical size is its device size rounded, and may be
+    // a fraction of a pixel short: a pixel kept free at the right and bottom holds it.
+    const double Scale = Screen->TextScale();
+    if (Scale != std::floor(Scale)) Area = Rect(Area.Left, Area.Top, Area.Right - 1, Area.Bottom - 1);
     int W = Width(), H = Height();
     if (W > Area.Width() || H > Area.Height()) {
         FKeptClientWidth = std::max(FKeptClientWidth, ClientWidth());
@@ -60,6 +65,38 @@ void TForm::KeepOnScreen() {
         W = std::min(W, Area.Width());
         H = std::min(H, Area.Height());
     }
-    const int L = std::clamp(Left(), Area.Left, Area.Right - W), T = std::clamp(Top(), Area.Top, Area.Bottom - H);
-    if (L != Left() || T != Top() || W != Width() || H != Height()) SetBounds(L, T, W, H);
+    const TPoint At = FittedPlace(Area, Bounds(Left(), Top(), W, H), FKeepClear);
+    if (At.X != Left() || At.Y != Top() || W != Width() || H != Height()) SetBounds(At.X, At.Y, W, H);
+}
+
+TPoint FittedPlace(const TRect& Area, const TRect& Window, const TRect& KeepClear) {
+    const int W = Window.Width(), H = Window.Height();
+    const auto Clamped = [&](int L, int T) {
+        return TPoint{std::clamp(L, Area.Left, std::max(Area.Left, Area.Right - W)),
+                      std::clamp(T, Area.Top, std::max(Area.Top, Area.Bottom - H))};
+    };
+    const TPoint Nearest = Clamped(Window.Left, Window.Top);
+    const auto Covers = [&](TPoint P) {
+        return KeepClear.Width() > 0 && KeepClear.Height() > 0 && P.X < KeepClear.Right && KeepClear.Left < P.X + W &&
+               P.Y < KeepClear.Bottom && KeepClear.Top < P.Y + H;
+    };
+    const bool Moved = Nearest.X != Window.Left || Nearest.Y != Window.Top;
+    if (!Moved || !Covers(Nearest)) return Nearest;
+    // Beside the spot on each side, as near to where it was asked for as the area allows;
+    // of those that fit and leave the spot clear, the nearest.
+    constexpr int Gap = 4;
+    const TPoint Sides[] = {
+        Clamped(Window.Left, KeepClear.Top - Gap - H),  // above
+        Clamped(Window.Left, KeepClear.Bottom + Gap),   // below
+        Clamped(KeepClear.Left - Gap - W, Window.Top),  // left
+        Clamped(KeepClear.Right + Gap, Window.Top),     // right
+    };
+    TPoint Best = Nearest;
+    long long BestDistance = -1;
+    for (const TPoint& P : Sides) {
+        if (Covers(P)) continue;
+        const long long DX = P.X - Window.Left, DY = P.Y - Window.Top, Distance = DX * DX + DY * DY;
+        if (BestDistance < 0 || Distance < BestDistance) Best = P, BestDistance = Distance;
+    }
+    return Best;
 }

@@ -47,6 +47,11 @@ public:
     void SetPosition(TPosition Value) { FPosition = Value; }
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    // A place on the screen that the window leaves uncovered when it must move to fit the
+    // work area (the spot that a popup explains): it then goes to the nearest place that fits
+    // and leaves this clear, where there is one. Empty: none.
+    void SetKeepClear(const TRect& ScreenRect) { FKeepClear = ScreenRect; }
+    const TRect& KeepClear() const { return FKeepClear; }
     // Outer minimum size; 0 means none.
     void SetMinSize(int MinWidth, int MinHeight);
     int MinWidth() const { return FMinWidth; }
@@ -143,8 +148,9 @@ protected:
 private:
     // Before a showing, above the standard text size: the client area grows so that the text
     // of labels that span it, and of controls kept centred in it, shows whole, within the
-    // screen's work area (a window whose text already fits does not change); then the window is moved onto the work area, and
-    // made smaller where it cannot fit, its client area keeping its size and scrolling.
+    // screen's work area (a window whose text already fits does not change); then the window is moved onto the work area
+    // (to the nearest place that fits, leaving KeepClear uncovered where it can), and made
+    // smaller only where it cannot fit, its client area keeping its size and scrolling.
     void GrowToFitText();
     void KeepOnScreen();
     // Shows the bar of Menu, or none, keeping the client area's size.
@@ -163,6 +169,9 @@ private:
     // The client size a window had when it was made smaller to fit the screen: its
     // controls stay laid out for it, and the client area scrolls.
     int FKeptClientWidth = 0, FKeptClientHeight = 0;
+    TRect FKeepClear{};
+    // Fitted to the work area before the window manager framed the window.
+    bool FFitOnFrame = false;
     bool FPaintedOnce = false;
     bool FPlaced = false;
     bool FSyncing = false;
@@ -176,6 +185,11 @@ private:
     [[noreturn]] void FailBinding(const String& Name) const;
     friend class TFormWidget;
 };
+
+// Where a window the size of Window, asked for at Window's corner, stands in the work area
+// Area: there when it fits; else the nearest place that fits, and of those that leave
+// KeepClear uncovered (where it is not empty and there is one), the nearest.
+TPoint FittedPlace(const TRect& Area, const TRect& Window, const TRect& KeepClear);
 
 class TScreen {
 public:

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
@@ -45,11 +46,15 @@ void TFormWidget::LayoutChildren() {
     int H = BarHeight();
     if (FBar) FBar->setGeometry(0, 0, width(), H);
     const QSize Room(width(), std::max(0, height() - H));
-    bool Across = FClientMinimum.width() > Room.width(), Down = FClientMinimum.height() > Room.height();
+    // At a fractional scale a window's logical size is its device size rounded, and may come
+    // out a pixel short of the size it was given: that is no reason to scroll.
+    const qreal Ratio = devicePixelRatioF();
+    const int Slack = Ratio != std::floor(Ratio) ? 1 : 0;
+    bool Across = FClientMinimum.width() > Room.width() + Slack, Down = FClientMinimum.height() > Room.height() + Slack;
     // A bar takes room from the other direction, which may then need its own.
     const int Extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (Across && !Down) Down = FClientMinimum.height() > Room.height() - Extent;
-    if (Down && !Across) Across = FClientMinimum.width() > Room.width() - Extent;
+    if (Across && !Down) Down = FClientMinimum.height() > Room.height() + Slack - Extent;
+    if (Down && !Across) Across = FClientMinimum.width() > Room.width() + Slack - Extent;
     if (!Across && !Down) {
         for (QScrollBar* Bar : FScroll)
             if (Bar) Bar->hide();

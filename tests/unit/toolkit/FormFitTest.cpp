@@ -127,3 +127,54 @@ TEST(FormFit, ALargerWindowOpensWithinTheScreenAndScrolls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a window that must move to fit the work area goes: the nearest place that fits, and,
+// where that would cover the spot it must leave clear, the nearest place beside the spot.
+TEST(FormFit, AWindowMovedToFitLeavesItsSpotClearWhereThereIsRoom) {
+    const TRect Area = Rect(0, 0, 900, 500);
+    struct TCase {
+        const char* Name;
+        TRect Window, KeepClear;
+        TPoint Want;
+    };
+    const TCase Cases[] = {
+        {"it fits where asked: it stays, even over the spot",
+         Bounds(100, 100, 240, 200),
+         Bounds(150, 150, 60, 90),
+         {100, 100}},
+        {"below the screen, nothing to keep clear: moved up just enough",
+         Bounds(400, 420, 240, 200),
+         TRect{},
+         {400, 300}},
+        {"below the screen, moved up over its spot: beside it instead, the nearest side (right)",
+         Bounds(420, 420, 240, 200),
+         Bounds(450, 300, 60, 90),
+         {514, 300}},
+        {"off the right edge, over its spot: below it, nearer than its left",
+         Bounds(800, 100, 240, 200),
+         Bounds(700, 150, 60, 90),
+         {660, 244}},
+        {"off the right edge, over a spot with no room below: to its left",
+         Bounds(800, 100, 240, 200),
+         Bounds(700, 150, 60, 340),
+         {456, 100}},
+        {"moved up clear of a spot that lies higher: nearest fit already leaves it clear",
+         Bounds(100, 420, 240, 200),
+         Bounds(600, 10, 60, 90),
+         {100, 300}},
+        {"a spot too big to leave clear anywhere: the nearest fit",
+         Bounds(100, 420, 240, 200),
+         Rect(0, 0, 900, 500),
+         {100, 300}},
+        {"larger than the area: its corner", Bounds(50, 50, 1000, 600), TRect{}, {0, 0}},
+    };
+    for (const TCase& C : Cases) {
+        const TPoint At = FittedPlace(Area, C.Window, C.KeepClear);
+        EXPECT_EQ(At.X, C.Want.X) << C.Name;
+        EXPECT_EQ(At.Y, C.Want.Y) << C.Name;
+    }
+}
+
+}  // namespace
