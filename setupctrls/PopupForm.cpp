@@ -1,5 +1,7 @@
 #include "setupctrls/PopupForm.h"
 
+#include <algorithm>
+
 #include "setupctrls/BoardHighlight.h"
 #include "setupctrls/RadioPanel.h"
 #include "toolkit/ComCtrls.h"
@@ -47,8 +49,13 @@ void TPopupForm::Build(TRadioPanel* Panel, int X, int Y) {
     }
     if (Width() < MinOpenWidth) SetWidth(MinOpenWidth);
     if (Height() < MinOpenHeight) SetHeight(MinOpenHeight);
-    // The user may make it larger, never smaller than it opened.
-    SetMinSize(Width(), Height());
+    // The user may make it larger, never smaller than it opened; but for a panel that
+    // spans it and says how narrow it may get, which a screen too narrow for it takes.
+    int MinW = Width();
+    if (FPanel && (FPanel->FinalAnchors() & akLeft) && (FPanel->FinalAnchors() & akRight) &&
+        FPanel->Constraints().MinWidth > 0)
+        MinW = std::max(MinOpenWidth, MinW - std::max(0, FPanel->Width() - FPanel->Constraints().MinWidth));
+    SetMinSize(MinW, Height());
     // Placed before the children are built, so that they are laid out in the window's
     // final client area: on the work area, whole, and beside its spot where it had to move.
     TRect Area = Screen->WorkAreaRect();

@@ -59,8 +59,13 @@ void TForm::KeepOnScreen() {
     if (Scale != std::floor(Scale)) Area = Rect(Area.Left, Area.Top, Area.Right - 1, Area.Bottom - 1);
     int W = Width(), H = Height();
     if (W > Area.Width() || H > Area.Height()) {
-        FKeptClientWidth = std::max(FKeptClientWidth, ClientWidth());
-        FKeptClientHeight = std::max(FKeptClientHeight, ClientHeight());
+        // A window that says how small it may be is made that small before it scrolls.
+        const TPoint Frame = FrameExtra();
+        const auto Kept = [](int Client, int Min, int FrameSize) {
+            return Min > 0 ? std::min(Client, std::max(0, Min - FrameSize)) : Client;
+        };
+        FKeptClientWidth = std::max(FKeptClientWidth, Kept(ClientWidth(), FMinWidth, Frame.X));
+        FKeptClientHeight = std::max(FKeptClientHeight, Kept(ClientHeight(), FMinHeight, Frame.Y));
         ApplyMinSize();
         W = std::min(W, Area.Width());
         H = std::min(H, Area.Height());

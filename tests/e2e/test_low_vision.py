@@ -1,8 +1,8 @@
 """The demonstration for people with low vision, in real windows under Xvfb and openbox:
 - large text (Qt's font DPI 144 and 192, scale factor 2, on 1280 x 1024 and 1366 x 768): the
   help dialog's header shows whole, with room on both sides; the popups' labels stay inside
-  their places; every window opens within the screen (the calibration popup, larger than the
-  screen at 200 %, is made smaller and scrolls);
+  their places; every window opens within the screen, without scroll bars of its own (the
+  calibration popup, wider than the screen at 200 %, is made narrower with its chart);
 - the desktop's colours (Qt's GTK platform theme, Adwaita dark, against the light scheme): the
   faces the program paints turn dark with the desktop, and the text on every kind of surface
   keeps a contrast of 4.5:1, measured from the screen's pixels (the help document's own
@@ -19,7 +19,7 @@ import contextlib
 from Xlib import X
 
 from desk import check, test_environment, wait_until
-from desk.ours import CALIBRATION, CARDS, DEMO, HELP, NO_CARD, RANGE, TECH, choose_from_menu
+from desk.ours import CALIBRATION, CARDS, DEMO, HELP, NO_CARD, RANGE, TECH, choose_from_menu, popup_buttons_whole
 from desk.sight import contrast, content, crop, ink_columns
 from desk.wait import attach
 
@@ -141,6 +141,10 @@ def large_text(desk, screen, demo, driver, name, ratio, look):
         calibration = case.open_from_menu("c", "a", CALIBRATION)
         case.shot("calibration")
         case.on_screen(calibration, CALIBRATION)
+        # Made narrower, its chart shrunk, rather than scrolled: Start, the choice of card and
+        # Done all in sight.
+        wrong = popup_buttons_whole(screen, calibration, ratio)
+        check(wrong is None, f'"{CALIBRATION}" ({name}) has scroll bars of its own: {wrong}')
         tech = case.open_from_menu("h", "t", TECH)
         case.shot("tech")
         case.on_screen(tech, TECH)

@@ -11,8 +11,8 @@ ink) where a popup has none, and hide the end of its row of buttons."""
 import numpy
 
 from desk import check, test_environment, wait_until
-from desk.ours import ADC, DAC, SETUP, choose_from_menu, hide_help
-from desk.sight import INK_CONTRAST, crop, ink_columns, ratios
+from desk.ours import ADC, DAC, SETUP, choose_from_menu, hide_help, popup_buttons_whole
+from desk.sight import INK_CONTRAST, crop, ratios
 
 # The highlights' boxes on the photograph (left, top, width, height), and the letters of their
 # entries in the Options menu.
@@ -70,16 +70,11 @@ def test_popups_fit(desk, settings):
                   and outer[1] + outer[3] <= screen.height,
                   f"{said} reaches past the screen: its frame is {outer[2]}x{outer[3]} at {outer[0]},{outer[1]}")
             check(not overlap(outer, ring), f"{said} covers its ring: the popup {outer}, the ring {ring}")
-            # Previous, Next and Done: 10 pixels in from either side, 45 above the bottom, 26
-            # high. A scroll bar of the window's own would hide Done's right end, and a
+            # A scroll bar of the window's own would hide the end of its row of buttons, and a
             # horizontal one would show its arrow below them, where the status line is blank.
+            wrong = popup_buttons_whole(screen, popup, ratio)
+            check(wrong is None, f"{said} has scroll bars of its own: {wrong}")
             inside = screen.window_pixels(popup)
-            band = crop(inside, 0, gh - round(45 * ratio) + 3, gw, round(26 * ratio) - 6)
-            found = ink_columns(band)
-            margin = round(10 * ratio)
-            check(found is not None and abs(found[0] - margin) <= 2 and abs(found[1] - (gw - 1 - margin)) <= 2,
-                  f"{said} has scroll bars of its own: its buttons' ink runs from {found and found[:2]}, "
-                  f"not from {margin} to {gw - 1 - margin}")
             corner = round(14 * ratio)
             check(not has_ink(crop(inside, 0, gh - corner, corner, corner)),
                   f"{said} has a horizontal scroll bar of its own: ink at the left of its status line")

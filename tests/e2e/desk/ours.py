@@ -6,6 +6,7 @@ from collections import namedtuple
 
 import numpy
 
+from .sight import content, crop
 from .wait import wait_until
 
 SETUP = "Setup"
@@ -178,3 +179,23 @@ def open_calibration_popup(screen, app, main):
     calib = screen.window(CALIBRATION, 10)
     screen.settled(calib)
     return calib
+
+
+def popup_buttons_whole(screen, popup, ratio):
+    """None when a popup's row of buttons (Previous, Next, Done: 10 logical pixels in from
+    either side, 45 above the bottom, 26 high) shows whole across its client area, as it does
+    when the window has no scroll bars of its own; else what is wrong. ratio: device pixels a
+    logical one."""
+    inside = screen.window_pixels(popup)
+    if inside is None:
+        return "the popup is gone"
+    height, width = inside.shape[:2]
+    # The buttons' faces and edges, against the window's own surface at the band's corners:
+    # on a dark desktop their edges stand out too little to count as ink.
+    band = crop(inside, 0, height - round(45 * ratio) + 3, width, round(26 * ratio) - 6)
+    found = content(band, 0.03)
+    span = (found[0], found[0] + found[2] - 1) if found else None
+    margin = round(10 * ratio)
+    if span and abs(span[0] - margin) <= 2 and abs(span[1] - (width - 1 - margin)) <= 2:
+        return None
+    return f"its buttons run from {span}, not from {margin} to {width - 1 - margin}"

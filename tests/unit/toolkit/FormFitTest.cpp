@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/common/TestSupport.h"
+#include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
 
@@ -175,6 +176,28 @@ TEST(FormFit, AWindowMovedToFitLeavesItsSpotClearWhereThereIsRoom) {
         EXPECT_EQ(At.X, C.Want.X) << C.Name;
         EXPECT_EQ(At.Y, C.Want.Y) << C.Name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window too wide for the screen that says how narrow it may be is made narrower, down to
+// that, before it scrolls: its controls anchored to both sides take the difference.
+TEST(FormFit, AWindowThatMayBeNarrowerIsMadeSoBeforeItScrolls) {
+    const TRect Area = Screen->WorkAreaRect();
+    TForm Form(nullptr);
+    Form.SetBounds(Area.Left + 10, Area.Top + 10, Area.Width() + 200, 300);
+    auto* Wide = new TPanel(&Form);
+    Wide->SetParent(&Form);
+    Wide->SetBounds(8, 8, Form.ClientWidth() - 16, 200);
+    Wide->SetAnchors(akLeft | akTop | akRight);
+    Form.SetMinSize(Area.Width() / 2, 0);
+    Form.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Form.Showing(); }));
+    EXPECT_LE(Form.Left() + Form.Width(), Area.Right) << "made no wider than the screen";
+    EXPECT_LE(Form.ClientWidth(), Area.Width()) << "the client area scrolls instead of fitting";
+    EXPECT_EQ(Wide->Left() + Wide->Width(), Form.ClientWidth() - 8) << "the anchored control takes the difference";
 }
 
 }  // namespace
