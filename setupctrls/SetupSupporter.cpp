@@ -1,6 +1,9 @@
 #include "setupctrls/SetupSupporter.h"
 
 #include "driver/LLHWLINK.h"
+#include <algorithm>
+
+#include "setupctrls/BoardImage.h"
 #include "setupctrls/HelpForm.h"
 #include "setupctrls/PCIForm.h"
 #include "setupctrls/TechForm.h"
@@ -92,8 +95,31 @@ void TSetupSupporter::Setup() {
     if (Found) HeaderLabel->SetCaption(CardName + (FbSeries ? " Series" : "") + " Settings Program");
     else HeaderLabel->SetCaption("No " + CardName + (FbSeries ? " Series Card" : "") + " Found");
 
+    KeepMainWindowWhole(Main);
     FNever = true;
     UpdateTimer();
+}
+
+void TSetupSupporter::KeepMainWindowWhole(TForm* Main) {
+    // The heading's text, every entry of the menu bar and the photograph, each with a margin
+    // on both sides; and a height where the photograph, centred on the window's outer height,
+    // stands below the heading and above the window's bottom edge.
+    constexpr int Margin = 8;
+    TCanvas Measure;
+    Measure.Font = HeaderLabel->Font();
+    int Width = std::max(Measure.TextWidth(HeaderLabel->Caption()) + 2 * Margin, Main->MenuBarWidth());
+    int BoardHeight = 0;
+    for (int I = 0; I < Main->ControlCount(); ++I)
+        if (auto* Board = dynamic_cast<TBoardImage*>(Main->Controls(I)); Board && Board->Visible()) {
+            Width = std::max(Width, Board->Width() + 2 * Margin);
+            BoardHeight = std::max(BoardHeight, Board->Height());
+        }
+    const TPoint Frame = Main->FrameExtra();
+    // The frame's own size changes as a window leaves its maximised state: a margin holds it.
+    const int Height = BoardHeight + 2 * (std::max(HeaderLabel->Height(), Frame.Y) + Margin);
+    // Never beyond the work area: a window that cannot be that large scrolls instead.
+    const TRect Area = Screen->WorkAreaRect();
+    Main->SetMinSize(std::min(Width + Frame.X, Area.Width()), std::min(Height, Area.Height()));
 }
 
 bool TSetupSupporter::FillCardList() {

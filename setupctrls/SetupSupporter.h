@@ -13,6 +13,7 @@
 #include "toolkit/Classes.h"
 
 class TButton;
+class TForm;
 class TLabel;
 class TListBox;
 class TMessageWindow;
@@ -122,6 +123,9 @@ private:
     T* Use(TCalib& C, T** Variable, const char* What);
     // Raises the report of the sets that went out of service since the last one, if any.
     void ReportOutOfService();
+    // The main window's smallest size: what keeps its heading, its menus and its photograph
+    // whole, within the work area.
+    void KeepMainWindowWhole(TForm* Main);
     void UpdateTimer();
     void SetEnabled(bool Value);
     void TimerWndProc(TMessage& Message);

@@ -131,6 +131,8 @@ TPoint TForm::FrameExtra() const {
     return {Outer.width() - Inner.width(), Outer.height() - Inner.height() + Frame->BarHeight()};
 }
 
+int TForm::MenuBarWidth() const { return FrameOf(this)->BarWidth(); }
+
 void TForm::SetClientSize(int W, int H) {
     TFormWidget* Frame = FrameOf(this);
     // Compared with the frame, not the client area: a menu bar that came or went changes

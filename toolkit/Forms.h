@@ -33,6 +33,9 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // What frame, caption and menu bar add to the client size.
     TPoint FrameExtra() const;
+    // The width the menu bar needs to show every entry of the main menu (0 without one):
+    // a narrower bar folds the last entries away.
+    int MenuBarWidth() const;
 
     void SetCaption(const String& Value) override;
     void SetVisible(bool Value) override;

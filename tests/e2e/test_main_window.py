@@ -1,12 +1,14 @@
 """The real program in a real window under Xvfb and openbox: the window "Setup" opens
 maximised with its menu bar, the photograph is drawn 1:1 and centred on the window's outer
 size, Alt+F and Alt+H open their menus and Escape closes them, and Alt+F, E ends the program
-with exit status 0; Ctrl+Q ends either program the same way."""
+with exit status 0; Ctrl+Q ends either program the same way; made as small as it may be, it
+keeps its heading, menus and photograph whole."""
 
 import numpy
 from PIL import Image
 
 from desk import check, test_environment, wait_until
+from desk.sight import ink_columns
 from desk.ours import DEMO, HELP, SETUP, close_opening_help, exit_by_menu, hide_help, menu_bar_height
 
 
@@ -79,3 +81,57 @@ def test_ctrl_q_ends_the_program(desk, settings, demo, driver):
         screen.activate(main)
         screen.key("ctrl+q")
         app.ends(60, what=f"{name} after Ctrl+Q")
+
+
+def green_box(pixels):
+    """(left, top, right, bottom) of the photograph's green in a picture; None without any."""
+    rgb = pixels.astype(int)
+    green = (rgb[..., 1] > rgb[..., 0] + 30) & (rgb[..., 1] > rgb[..., 2] + 10)
+    rows, columns = numpy.flatnonzero(green.any(axis=1)), numpy.flatnonzero(green.any(axis=0))
+    if not rows.size:
+        return None
+    return int(columns[0]), int(rows[0]), int(columns[-1]) + 1, int(rows[-1]) + 1
+
+
+def test_smallest_size(desk, settings):
+    """Taken out of its maximised state and asked for 100 x 80 (as a tool that sizes windows
+    asks), the main window keeps the size that holds its heading, its menus and its
+    photograph whole: the heading's ink clear of both edges, the photograph below it as whole
+    as in the maximised window, and every menu of the bar in its place (Help last, not folded
+    away)."""
+    screen = desk.start(1280, 1024)
+    app = desk.run([settings])
+    main = screen.window(SETUP, 60)
+    hide_help(screen)
+    # The photograph's green, as the maximised window shows it whole.
+    full = wait_until(lambda: green_box(screen.window_pixels(main)), 10, "the photograph in the maximised window")
+    full_size = (full[2] - full[0], full[3] - full[1])
+    screen.restore(main)
+    screen.resize(main, 100, 80)
+    wait_until(lambda: (screen.geometry(main) or (0, 0, 9999, 0))[2] < 1280, 10, "the window to be made smaller")
+    seen = {}
+
+    def whole():
+        """The heading's ink clear of both edges, the photograph's green whole below it."""
+        place = screen.geometry(main)
+        inside = screen.window_pixels(main)
+        if place is None or inside is None:
+            return False
+        w = place[2]
+        bar = menu_bar_height(inside)
+        heading = ink_columns(inside[bar + 2:bar + 30]) if bar else None
+        board = green_box(inside[bar:]) if bar else None
+        seen.update(size=place[2:], heading=heading, board=board)
+        return (heading is not None and heading[0] >= 2 and heading[1] <= w - 3 and board is not None
+                and (board[2] - board[0], board[3] - board[1]) == full_size and board[1] >= 30)
+
+    wait_until(whole, 20, lambda: f"the heading and the photograph ({full_size}) whole in the smallest window: {seen} "
+                                  f"(smallest.png: {desk.shot('smallest.png', main) is not None})")
+    desk.shot("smallest.png", main)
+    # The bar holds File, Options and Help in full: Alt+H opens Help, whose entries only it has.
+    screen.activate(main)
+    shown = {w.id for w in screen.windows_of(app.pid)}
+    screen.key("alt+h")
+    wait_until(lambda: {w.id for w in screen.windows_of(app.pid)} != shown, 10, "Alt+H to open the Help menu")
+    screen.key("Escape")
+    exit_by_menu(screen, app, main)

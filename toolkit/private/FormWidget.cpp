@@ -41,6 +41,7 @@ void TFormWidget::SetBar(QWidget* Bar) {
 }
 
 int TFormWidget::BarHeight() const { return FBar ? FBar->sizeHint().height() : 0; }
+int TFormWidget::BarWidth() const { return FBar ? FBar->sizeHint().width() : 0; }
 
 void TFormWidget::LayoutChildren() {
     int H = BarHeight();

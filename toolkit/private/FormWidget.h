@@ -16,6 +16,7 @@ public:
     QWidget* Client() const { return FClient; }
     void SetBar(QWidget* Bar);
     int BarHeight() const;
+    int BarWidth() const;
     void LayoutChildren();
     // The client area never lays its controls out smaller than this: a window made smaller
     // (to fit the screen) scrolls its client area instead.

@@ -213,6 +213,23 @@ class Screen:
         wait_until(lambda: (self.geometry(window) or (None, None))[:2] == (x, y), 10,
                    f'the window "{self.name(window)}" to stand at {x}, {y}')
 
+    def restore(self, window):
+        """Asks the window manager to take the window out of its maximised state, as its
+        title bar's button does, and waits until it has."""
+        maximised = [self.atom("_NET_WM_STATE_MAXIMIZED_VERT"), self.atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
+        data = (32, [0, maximised[0], maximised[1], 1, 0])  # 0: remove; 1: asked by an application
+        message = event.ClientMessage(window=window, client_type=self.atom("_NET_WM_STATE"), data=data)
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.flush()
+        wait_until(lambda: not {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} & self.states(window),
+                   10, f'the window "{self.name(window)}" to leave its maximised state')
+
+    def resize(self, window, width, height):
+        """Asks for the window's inside to be width x height, as a tool that sizes windows
+        does; the window manager may give another size (the window's smallest, say)."""
+        window.configure(width=width, height=height)
+        self.d.flush()
+
     # ---- Pixels ----
 
     def pixels(self, x=0, y=0, width=None, height=None):

@@ -101,3 +101,25 @@ TEST_F(MainWindowTest, ShowingAVisibleDialogLeavesItAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once set up, the main window may not be made so small that its heading, its menus or its
+// photograph lose a part; nor is its smallest size beyond the work area.
+TEST_F(MainWindowTest, ItsSmallestSizeHoldsTheHeadingTheMenusAndThePhotograph) {
+    RunUntilHelpShows();
+    TCanvas Measure;
+    Measure.Font = Sup()->HeaderLabel->Font();
+    const TPoint Frame = MainForm->FrameExtra();
+    const TRect Area = Screen->WorkAreaRect();
+    const int Heading = Measure.TextWidth(Sup()->HeaderLabel->Caption());
+    EXPECT_GE(MainForm->MinWidth(), std::min(Area.Width(), Heading + Frame.X));
+    EXPECT_GE(MainForm->MinWidth(), std::min(Area.Width(), MainForm->MenuBarWidth()));
+    EXPECT_GE(MainForm->MinWidth(), std::min(Area.Width(), MainForm->BoardImage1->Width() + Frame.X));
+    EXPECT_GE(MainForm->MinHeight(),
+              std::min(Area.Height(), MainForm->BoardImage1->Height() + 2 * Sup()->HeaderLabel->Height()));
+    EXPECT_LE(MainForm->MinWidth(), Area.Width());
+    EXPECT_LE(MainForm->MinHeight(), Area.Height());
+}
+
+}  // namespace
