@@ -114,8 +114,12 @@ void TPopupForm::ShowFocused() {
     TComponentWatch Self(this);
     Show();
     if (!Self.Alive()) return;
-    if (FPanel) FPanel->SetFocus();
-    else if (DoneButton) DoneButton->SetFocus();
+    // A group of jumpers takes the keyboard as a whole, its mark on the closed one; any
+    // other panel hands it to its first control; a popup with neither, to Done.
+    TWinControl* First = nullptr;
+    if (FPanel) First = FPanel->MarkedJumper() ? FPanel : FPanel->FirstTabStop();
+    if (!First) First = DoneButton;
+    if (First) First->SetFocus();
 }
 
 TButton* TPopupForm::EnterButton() const {

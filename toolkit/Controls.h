@@ -277,6 +277,9 @@ public:
     virtual void SetFocus();
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int Value);
+    // The visible, enabled tab stop inside this control that Tab reaches first, looking into
+    // containers that are no tab stop; none when there is none.
+    TWinControl* FirstTabStop() const;
     // A tab stop takes the keyboard when Tab or Shift+Tab reaches it.
     bool TabStop() const { return FTabStop; }
     // A control that paints itself takes the keyboard by Tab only as a tab stop; native

@@ -19,21 +19,6 @@
 
 namespace {
 
-// The control that takes the keyboard first: the first tab stop in tab order (controls
-// without one follow in child order), looking into containers that are no tab stop.
-TWinControl* FirstInTabOrder(const TWinControl* Parent) {
-    std::vector<TWinControl*> Children;
-    for (int I = 0; I < Parent->ControlCount(); ++I)
-        if (auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I)); W && W->Visible() && W->Enabled())
-            Children.push_back(W);
-    SortByTabOrder(Children);
-    for (TWinControl* W : Children) {
-        if (W->TabStop()) return W;
-        if (TWinControl* Inner = FirstInTabOrder(W)) return Inner;
-    }
-    return nullptr;
-}
-
 // Shows the window maximized, minimized or in its normal size and place.
 void ShowInState(QWidget* Frame, TWindowState State) {
     switch (State) {
@@ -337,6 +322,11 @@ void TForm::Show() {
         CenterOn(FPosition == poMainFormCenter && Main != this ? Main : nullptr);
         if (!Self.Alive()) return;
     }
+    // Tab walks the window's controls as they stand, once they all are in it.
+    if (!FPlaced) {
+        ChainTabOrder(this);
+        if (!Self.Alive()) return;
+    }
     FPlaced = true;
     if (Fitted) {
         KeepOnScreen();
@@ -360,7 +350,7 @@ void TForm::Show() {
     // A window shown for the first time gives the keyboard to its first control in tab
     // order (Qt would take the first in creation order); later it keeps the last one.
     if (!Frame->focusWidget())
-        if (TWinControl* First = FirstInTabOrder(this)) NativeWidget(First)->setFocus(Qt::TabFocusReason);
+        if (TWinControl* First = FirstTabStop()) NativeWidget(First)->setFocus(Qt::TabFocusReason);
     Frame->raise();
     Frame->activateWindow();
 }
@@ -415,7 +405,7 @@ void TForm::SetFocus() {
     Frame->activateWindow();
     QWidget* Target = Frame->focusWidget();
     if (!Target || Target == Frame)
-        if (TWinControl* First = FirstInTabOrder(this)) Target = NativeWidget(First);
+        if (TWinControl* First = FirstTabStop()) Target = NativeWidget(First);
     if (Target && Target != Frame) Target->setFocus(Qt::OtherFocusReason);
 }
 

@@ -71,8 +71,22 @@ private:
     QPointer<TNativeEventFilter> FLink;
 };
 
+// A list that takes the keyboard with no line current makes its first line current, to show
+// where the keyboard stands: that is no choice of the user's, and the program hears nothing.
+class TListWidget final : public QListWidget {
+public:
+    bool Focusing = false;
+
+protected:
+    void focusInEvent(QFocusEvent* Event) override {
+        Focusing = true;
+        QListWidget::focusInEvent(Event);
+        Focusing = false;
+    }
+};
+
 TNativeWindow* CreateList(TControl* Control) {
-    auto* List = new QListWidget();
+    auto* List = new TListWidget();
     List->setItemDelegate(new TTabbedDelegate(List));
     List->setUniformItemSizes(true);
     TNativeWindow* Window = NativeControlWindow(Control, List);
@@ -82,7 +96,8 @@ TNativeWindow* CreateList(TControl* Control) {
     TNativeEventFilter* Link = nullptr;
     for (QObject* Child : List->children())
         if (auto* Filter = dynamic_cast<TNativeEventFilter*>(Child)) Link = Filter;
-    QObject::connect(List, &QListWidget::currentRowChanged, Link, [Link](int) {
+    QObject::connect(List, &QListWidget::currentRowChanged, Link, [Link, List](int) {
+        if (List->Focusing) return;
         TDispatchScope Scope;
         SafeCall([Link] {
             if (auto* Control = dynamic_cast<TListBox*>(Link->Control())) TListBoxLink::RowChanged(Control);

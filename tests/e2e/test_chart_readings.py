@@ -33,9 +33,10 @@ def test_chart_readings(desk, demo, driver, tmp_path):
     files = str(tmp_path)
     screen = desk.start(1280, 1024)
     app, main, calib = start_demo_with_calibration(desk, demo, driver, cards=1, wrapper=LIMITED)
-    # With one card no choice of card is offered: the list's white starts at the panel's top.
+    # With one card no choice of card is offered: the list's white starts at the panel's top,
+    # where a choice would stand (8 to 32; the list's first line may bear the keyboard's mark).
     popup = desk.shot("one_card.png", calib.window)
-    check(tuple(int(v) for v in popup[12, 20]) == (255, 255, 255),
+    check(tuple(int(v) for v in popup[28, 200]) == (255, 255, 255),
           "a choice of card stands above the list of a single card")
 
     def copied_passes():

@@ -262,6 +262,15 @@ def test_faults(desk, demo, driver):
     # ---- No card: one box says so, no run starts ----
     def no_card(name):
         calib = d.open_calibration(settle=True)
+        # The list, first on the page, has the keyboard, and marks its first line for it; Start
+        # pressed with the pointer takes the keyboard, and keeps it after the box. The picture
+        # before is taken with the keyboard where it will be then.
+        screen.activate(calib.window)
+        marked = calib.readout()
+        screen.key("Tab")
+        wait_until(lambda: differing(marked, calib.readout()) != 0, 10,
+                   f"Tab to take the keyboard and its mark from the list ({name})")
+        screen.settled(calib.window)
         before = calib.readout()
         keep(desk, f"no_card_list_{name}.png", before)
         calib.press()

@@ -235,9 +235,9 @@ def test_state_table(desk, settings):
     d.pin_by_click()
     d.expect_stays_shown(ADC, "a second click on the ring")
 
-    # The keyboard works in the popup at once: Tab goes from the panel to Previous, and Space
-    # presses it, which walks to the other entry's popup.
-    screen.key("Tab", "space")
+    # The keyboard works in the popup at once: Done has it (the panel has no control to take
+    # it), Shift+Tab goes to Next, and Space presses it, which walks to the other entry's popup.
+    screen.key("shift+Tab", "space")
     d.expect_shown(DAC, "Tab and Space in a freshly pinned popup")
     d.expect_hidden(ADC, "Tab and Space in a freshly pinned popup")
     d.expect_ticks("plain", "ticked", "Previous")

@@ -75,6 +75,8 @@ TEST_F(ChartLimits, ASpanLongerThanTheHistoryIsDrawnAsTheSpanItHolds) {
     Chart->SetTimeSpan(3600);
     TStripChart* Fits = Make();
     Fits->SetTimeSpan(2000);
+    // Neither chart shows the keyboard's mark, which only one of them could have.
+    Button->SetFocus();
     ProcessEvents();
     EXPECT_EQ(Chart->Capacity(), 20000);
     EXPECT_EQ(Chart->SpanShown(), 2000000.0);

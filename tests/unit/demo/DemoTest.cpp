@@ -387,3 +387,41 @@ TEST_F(DemoNoCard, StartSaysThereIsNoCardAndStartsNoRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab walks the calibration page as it stands: down the left column (the choice of card, the
+// list, Start), then the chart beside it, the text below, and the popup's buttons from left
+// to right; and the list that Tab reaches shows where it stands without choosing a channel.
+TEST_F(Demo, TabWalksTheCalibrationPageAsItStands) {
+    TPopupForm* Popup = OpenPopup("CalibrationHighlight");
+    ASSERT_NE(Popup, nullptr);
+    ASSERT_NE(Form->CardChoice, nullptr);
+    const std::vector<std::pair<const char*, TWinControl*>> Order = {
+        {"the choice of card", Form->CardChoice},
+        {"the list", Form->ReadoutList},
+        {"Start", Form->ADButton},
+        {"the chart", Form->ReadingsChart},
+        {"the text", Popup->StatusMemo},
+        {"Previous", Popup->PreviousButton},
+        {"Next", Popup->NextButton},
+        {"Done", Popup->DoneButton},
+        {"the choice of card, again", Form->CardChoice},
+    };
+    Form->CardChoice->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Form->CardChoice->Focused(); }));
+    for (size_t I = 1; I < Order.size(); ++I) {
+        KeyClick(WidgetOf(Order[I - 1].second), Qt::Key_Tab);
+        const auto Focused = [&] {
+            for (const auto& [Name, Control] : Order)
+                if (Control->Focused()) return String(Name);
+            return String("none of them");
+        };
+        EXPECT_TRUE(WaitUntil([&] { return Order[I].second->Focused(); }))
+            << "Tab from " << Order[I - 1].first << " goes to " << Focused() << ", not " << Order[I].first;
+        if (Order[I].second == Form->ReadoutList)
+            EXPECT_EQ(Form->ReadingsChart->ChosenChannel(), -1) << "reaching the list chose a channel";
+    }
+}
+
+}  // namespace

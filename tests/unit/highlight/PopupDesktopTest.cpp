@@ -141,7 +141,9 @@ TEST_F(TPopupOnDesktop, ClickGivesTheKeyboardToWhereTheOpeningPutIt) {
         TBoardHighlight* Highlight;
         const char* Expected;
     };
-    for (TCase C : {TCase{Spot, "SpotPanel"}, TCase{Bare, "DoneButton"}}) {
+    // A panel with no control of its own to take the keyboard leaves it to Done, as a popup
+    // without a panel does.
+    for (TCase C : {TCase{Spot, "DoneButton"}, TCase{Bare, "DoneButton"}}) {
         PointAt(C.Highlight);
         // Another window takes the keyboard meanwhile, as the main window does when clicked.
         Form->SetFocus();

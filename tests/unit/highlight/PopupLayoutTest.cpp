@@ -115,9 +115,9 @@ TEST_P(TPopupLayout, OpensWithItsChildrenInPlace) {
     EXPECT_EQ(Popup->PopupStatus->Panels(0).Text, "");
     EXPECT_EQ(Popup->PopupStatus->Panels(0).Bevel, pbNone);
 
-    TWinControl* Focus = Panel ? static_cast<TWinControl*>(Panel) : Child<TButton>(Popup, "DoneButton");
+    TWinControl* Focus = Child<TButton>(Popup, "DoneButton");
     EXPECT_TRUE(WaitUntil([&] { return Focus->Focused(); }))
-        << "the keyboard focus goes to the panel, or to Done without one";
+        << "the keyboard goes to Done: the panel has no control of its own to take it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TPopupLayout, ::testing::ValuesIn(LayoutCases),
