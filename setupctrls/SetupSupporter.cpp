@@ -68,7 +68,12 @@ void TSetupSupporter::Setup() {
     if (Application->MainForm() != Main) throw EInvalidOperation("The main window went away during setup");
 
     THelpTextOptions Help{FCompanyName, CardName, FbSeries, FMultiPort, bool(OnGetCardString)};
-    HelpForm = CreateHelpForm(Main, HelpText(Help), Screen->Width(), Screen->Height());
+    // Sized for the screen as it is at the standard text size: a larger one leaves fewer
+    // logical pixels, and the dialog would show fewer lines of its text. Showing keeps it
+    // within the work area.
+    const double TextScale = std::max(1.0, Screen->TextScale());
+    HelpForm = CreateHelpForm(Main, HelpText(Help), int(RoundHalfEven(Screen->Width() * TextScale)),
+                              int(RoundHalfEven(Screen->Height() * TextScale)));
     TechForm = CreateTechForm(Main, TechText(FCompanyName, FCallHow), [this](TObject* S) { CloseDialogClick(S); });
 
     bool Found = true;

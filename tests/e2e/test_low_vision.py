@@ -1,6 +1,7 @@
 """The demonstration for people with low vision, in real windows under Xvfb and openbox:
 - large text (Qt's font DPI 144 and 192, scale factor 2, on 1280 x 1024 and 1366 x 768): the
-  help dialog's header shows whole, with room on both sides; the popups' labels stay inside
+  help dialog is as large, in its own pixels, as at the standard size, and its header shows
+  whole, with room on both sides; the popups' labels stay inside
   their places; every window opens within the screen, without scroll bars of its own (the
   calibration popup, wider than the screen at 200 %, is made narrower with its chart);
 - the desktop's colours (Qt's GTK platform theme, Adwaita dark, against the light scheme): the
@@ -122,6 +123,12 @@ def large_text(desk, screen, demo, driver, name, ratio, look):
         case = Case(desk, screen, demo, driver, name, 2, look, ratio)
         shot = case.shot("help")
         gx, gy, gw, _ = case.on_screen(case.help, HELP)
+        # Sized for the screen as it is at the standard text size, so that as many lines of its
+        # text show: 200 logical pixels wide, times the screen's device size against 800 x 450.
+        wide = round(200 * max(1.0, min(screen.width / 800, screen.height / 450)))
+        # (A few pixels go to its frame's inner edge and to rounding.)
+        check(gw >= case.dev(wide) * 0.97, f'"{HELP}" ({name}) is {gw} pixels wide, not {case.dev(wide)}: at '
+                                           "large text it shows fewer lines than at the standard size")
         # The header: a label across the top of the client area, one line of 16 pixels.
         case.ink_inside(shot, gx, gy, gw, case.dev(18), case.dev(3), "the help dialog's header")
         for window in screen.windows_of(case.app.pid):
