@@ -277,8 +277,27 @@ String TDemoForm::CalibString(uint8_t Channel, bool& ItsAllBad) {
     return FormatReading(Reading);
 }
 
+namespace {
+
+// A red that reads on Face, light or dark (4.5:1 or more): dark on a light face, light on a
+// dark one. Pure red on the light grey of a page is 3.5:1.
+TColor ErrorRed(TColor Face) {
+    const TColor C = ColorToRGB(Face);
+    const double Light = (0.2126 * GetRValue(C) + 0.7152 * GetGValue(C) + 0.0722 * GetBValue(C)) / 255.0;
+    return Light > 0.5 ? RGB(176, 0, 0) : RGB(255, 128, 128);
+}
+
+}  // namespace
+
 void TDemoForm::NoteDeadChannel() {
     ++FDeadChannels;
+    // Asked at each pass: the desktop's colours may change during a run.
+    const TControl* Page = ErrorLabel->Parent();
+    if (const TColor Red = ErrorRed(Page ? Page->Color() : clBtnFace); ErrorLabel->Font().Color != Red) {
+        TFont Font = ErrorLabel->Font();
+        Font.Color = Red;
+        ErrorLabel->SetFont(Font);
+    }
     ErrorLabel->SetCaption(std::to_string(FDeadChannels) + " of " + std::to_string(SetSup->Channels()) +
                            " channels gave no reading");
     SetSup->ShowError();

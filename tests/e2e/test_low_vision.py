@@ -45,9 +45,9 @@ class Case:
     """One start of the demonstration, in a look of the desktop (LOOKS set in its environment),
     on the desk's screen: its windows, measured in device pixels of the screen."""
 
-    def __init__(self, desk, screen, demo, driver, name, cards, look=None, ratio=1):
+    def __init__(self, desk, screen, demo, driver, name, cards, look=None, ratio=1, dead=None):
         self.desk, self.screen, self.name, self.ratio = desk, screen, name, ratio
-        env = test_environment(driver=driver, cards=cards)
+        env = test_environment(driver=driver, cards=cards, dead=dead)
         for variable in LOOKS:
             env.pop(variable, None)
         env.update(look or {})
@@ -174,7 +174,8 @@ def test_large_1366(desk, demo, driver):
 # ---- The desktop's colours ----
 
 SURFACES = ("dialog face (label)", "popup panel (labels)", "popup text box", "button", "text box (technical support)",
-            "text box (card list)", "calibration button", "chart (scale)", "help document (own colours)")
+            "text box (card list)", "calibration button", "chart (scale)", "error label (red)",
+            "help document (own colours)")
 # The help document is drawn in the colours it brings along, whatever the desktop's: reported only.
 OWN_COLOURS = "help document (own colours)"
 # The faces that the program paints itself; Qt's own widgets follow the desktop anyway.
@@ -192,7 +193,8 @@ def measure_colours(desk, screen, demo, driver, name, look):
         measured[what] = found
 
     with telling(lambda: [f"(the desktop's colours, {name})"]):
-        case = Case(desk, screen, demo, driver, f"colours_{name}", 2, look)
+        # Channel 3 gives no reading: a run shows the red that says so.
+        case = Case(desk, screen, demo, driver, f"colours_{name}", 2, look, dead=3)
         shot = case.shot("help")
         gx, gy, gw, _ = case.place(case.help, HELP)
         surface("dialog face (label)", shot, gx, gy, gw, 18)
@@ -220,6 +222,17 @@ def measure_colours(desk, screen, demo, driver, name, look):
         surface("calibration button", shot, gx + 12, gy + 168, 66, 17)
         # The chart's scale, "+10 V" left of the plot, at 260, 8 on the panel.
         surface("chart (scale)", shot, gx + 262, gy + 9, 40, 15)
+        # A run: the label right of the button says, in red, that a channel gave no reading.
+        screen.click(gx + 8 + 37, gy + 164 + 12)
+        label = (gx + 92, gy + 162, 160, 30)
+
+        def red_text():
+            pixels = screen.pixels(*label).astype(int)
+            return ((pixels[..., 0] - pixels[..., 1] > 60) & (pixels[..., 0] - pixels[..., 2] > 60)).sum() > 20
+
+        wait_until(red_text, 20, f"the red label of a channel without a reading ({name})")
+        surface("error label (red)", case.shot("calibration_run"), *label)
+        screen.click(gx + 8 + 37, gy + 164 + 12)
         case.stop()
     return measured
 

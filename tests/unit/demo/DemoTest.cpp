@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
@@ -354,6 +356,18 @@ TEST_F(DemoSomeDeadChannels, TheErrorLabelCountsTheChannelsWithoutAReading) {
         EXPECT_TRUE(Form->ErrorLabel->Showing());
         EXPECT_EQ(Form->ErrorLabel->Caption(), Expected);
     }
+    // Its red reads on the panel's face: 4.5:1 or more.
+    const auto Luminance = [](TColor C) {
+        const auto Linear = [](int V) {
+            const double X = V / 255.0;
+            return X <= 0.03928 ? X / 12.92 : std::pow((X + 0.055) / 1.055, 2.4);
+        };
+        C = ColorToRGB(C);
+        return 0.2126 * Linear(GetRValue(C)) + 0.7152 * Linear(GetGValue(C)) + 0.0722 * Linear(GetBValue(C));
+    };
+    const double Text = Luminance(Form->ErrorLabel->Font().Color),
+                 Face = Luminance(Form->ErrorLabel->Parent()->Color());
+    EXPECT_GE((std::max(Text, Face) + 0.05) / (std::min(Text, Face) + 0.05), 4.5);
     // The whole text lies inside the panel it stands on.
     const TControl* Label = Form->ErrorLabel;
     EXPECT_LE(Label->Left() + Label->Width(), Label->Parent()->ClientWidth());
