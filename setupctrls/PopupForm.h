@@ -36,8 +36,9 @@ public:
     // least 244 x 200 pixels and never gets smaller than it opens. The panel's activation
     // events become the window's.
     void Build(TRadioPanel* Panel, int X, int Y);
-    // Shows the window (which activates it) and gives the keyboard to the panel, or else to
-    // Done.
+    // Shows the window (which activates it) and gives the keyboard to the panel when it is a
+    // group of jumpers (its mark on the closed one), else to the panel's first control, or
+    // else to Done.
     void ShowFocused();
 
     bool CloseOnLeave() const { return FCloseOnLeave; }

@@ -1,8 +1,8 @@
 #include "setupctrls/SetupSupporter.h"
 
-#include "driver/LLHWLINK.h"
 #include <algorithm>
 
+#include "driver/LLHWLINK.h"
 #include "setupctrls/BoardImage.h"
 #include "setupctrls/HelpForm.h"
 #include "setupctrls/PCIForm.h"

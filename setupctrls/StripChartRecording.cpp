@@ -15,10 +15,6 @@ namespace {
 
 constexpr uintptr_t NoticeTimerId = 1;
 
-}  // namespace
-
-namespace {
-
 // A field as RFC 4180 wants it: quoted, with its quotes doubled, when it holds a comma, a
 // quote or a line break.
 String CsvField(const String& Field) {

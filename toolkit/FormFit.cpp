@@ -1,7 +1,8 @@
-// A window's size against its text and the screen: above the standard text size the screen
-// has fewer logical pixels, and a window grows to show its text whole, within the screen; one
-// that cannot fit the screen keeps its layout and scrolls. At the standard size a window keeps
-// the size it was laid out at.
+// A window's size and place against its text and the screen: above the standard text size
+// the screen has fewer logical pixels, and a window grows to show its text whole, within the
+// screen; one that cannot fit the screen is made as small as it says it may be, then keeps its
+// layout and scrolls. At the standard size a window keeps the size it was laid out at. A
+// window moved onto the work area leaves the spot it explains in sight where it can.
 #include <algorithm>
 #include <cmath>
 

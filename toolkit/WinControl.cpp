@@ -206,7 +206,7 @@ void TWinControl::SetTabOrder(int Value) {
     if (FTabOrder == Value) return;
     FTabOrder = Value;
     if (!FParent) return;
-    // Chain the windowed siblings by their tab order; those without one follow, in child order.
+    // Chain the windowed siblings by their tab order; those without one follow as they stand.
     std::vector<TWinControl*> Siblings;
     for (TControl* C : FParent->FControls)
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle) Siblings.push_back(W);
