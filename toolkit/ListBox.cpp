@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QListWidget>
 #include <QPainter>
+#include <QPen>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <cmath>
@@ -73,6 +74,8 @@ private:
 
 // A list that takes the keyboard with no line current makes its first line current, to show
 // where the keyboard stands: that is no choice of the user's, and the program hears nothing.
+// The style marks that line too faintly to be seen (and an empty list not at all): a list with
+// the keyboard draws a frame of the selection's colour inside its edge, as the chart does.
 class TListWidget final : public QListWidget {
 public:
     bool Focusing = false;
@@ -82,6 +85,21 @@ protected:
         Focusing = true;
         QListWidget::focusInEvent(Event);
         Focusing = false;
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* Event) override {
+        QListWidget::focusOutEvent(Event);
+        viewport()->update();
+    }
+    bool viewportEvent(QEvent* Event) override {
+        const bool Handled = QListWidget::viewportEvent(Event);
+        if (Event->type() == QEvent::Paint && hasFocus()) {
+            QPainter Painter(viewport());
+            Painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            Painter.setBrush(Qt::NoBrush);
+            Painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+        }
+        return Handled;
     }
 };
 

@@ -3,11 +3,12 @@ under Xvfb and openbox, with two simulated cards, read as a screen reader reads 
 private session bus with its own accessibility bus): the keyboard walks the page as it stands,
 down the left column (the choice of card, the channel list, Start), then the chart beside it,
 the text below, and the popup's buttons from left to right, and round again. Reaching the
-list shows where the keyboard stands without choosing a channel: the chart names none."""
+list shows where the keyboard stands (a blue frame inside its edge) without choosing a
+channel: the chart names none."""
 
 import pytest
 
-from desk import check, test_environment
+from desk import check, test_environment, wait_until
 from desk.accessibility import ScreenReader, find_all, fresh, has_state, switch_on
 from desk.ours import CALIBRATION, close_opening_help, open_calibration_popup
 
@@ -17,6 +18,17 @@ pytestmark = pytest.mark.filterwarnings(r"ignore:.*is deprecated:DeprecationWarn
 # it has one of its own.
 WALK = [("combo box", None), ("list", None), ("push button", "Start"), ("chart", None), ("text", None),
         ("push button", "Previous"), ("push button", "Next"), ("push button", "Done"), ("combo box", None)]
+
+
+def list_edge_blue(screen, calib):
+    """The list (at 8, 36 of the popup's inside, 244 x 120, below the choice of card) shows a
+    blue frame just inside its left edge."""
+    inside = screen.window_pixels(calib)
+    if inside is None:
+        return False
+    column = inside[36 + 20:36 + 100, 8 + 2:8 + 4].astype(int)
+    blue = (column[..., 2] - (column[..., 0] + column[..., 1]) // 2 > 40).any(axis=1)
+    return blue.mean() > 0.9
 
 
 def focused(root):
@@ -53,6 +65,10 @@ def test_tab_order(desk, demo, driver):
                 chart = find_all(fresh(popup), "chart")[0]
                 check("chosen" not in chart.description,
                       f"reaching the list chose a channel: the chart says {chart.description[:40]!r}")
+                # Its mark: a frame of the selection's blue just inside its edge.
+                wait_until(lambda: list_edge_blue(screen, calib), 10, "the list with the keyboard to show it")
+            if role == "push button" and name == "Start":
+                wait_until(lambda: not list_edge_blue(screen, calib), 10, "the list to drop its mark with the keyboard")
             if step < len(WALK) - 1:
                 screen.key("Tab")
     app.kill()
