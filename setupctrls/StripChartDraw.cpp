@@ -213,6 +213,12 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
     // reading.
     const int LineH = std::max(TextH + 2, 14);
     FLegendLine = LineH;
+    // Greyed, yet read as text on the chart's own background, light or dark (4.5:1): a
+    // little over half the way from the background to the text's colour.
+    const TColor Text = ColorToRGB(clWindowText), Back = ColorToRGB(Color());
+    const auto Mix = [](int T, int B) { return (55 * T + 45 * B) / 100; };
+    const TColor Silent = RGB(Mix(GetRValue(Text), GetRValue(Back)), Mix(GetGValue(Text), GetGValue(Back)),
+                              Mix(GetBValue(Text), GetBValue(Back)));
     const int X = Plot.Right + 8;
     for (int Channel = 0; Channel < FChannels; ++Channel) {
         const int Y = Plot.Top + Channel * LineH;
@@ -226,7 +232,7 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
         }
         Canvas.Brush = {TraceColor(Channel), bsSolid};
         Canvas.FillRect(Rect(X, Y + LineH / 2 - 1, X + 14, Y + LineH / 2 + 2));
-        Canvas.Font.Color = FSilent & (1u << Channel) ? SilentText : clWindowText;
+        Canvas.Font.Color = FSilent & (1u << Channel) ? Silent : clWindowText;
         Canvas.TextRect(Rect(X + 18, Y, Width(), Y + LineH), "Ch " + std::to_string(Channel), tfVerticalCenter);
     }
 }

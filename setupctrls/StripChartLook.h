@@ -9,7 +9,6 @@ constexpr TColor PlotBack = RGB(255, 255, 255);
 constexpr TColor GridColor = RGB(229, 229, 229);
 constexpr TColor ZeroColor = RGB(184, 184, 184);
 constexpr TColor EdgeColor = RGB(150, 150, 150);
-constexpr TColor SilentText = RGB(160, 160, 160);
 // A change of range: black, dashed, unlike any trace.
 constexpr TColor MarkColor = RGB(0, 0, 0);
 // The keyboard's mark around the plot: a blue that stands out from the traces' grey edge.

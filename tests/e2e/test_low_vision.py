@@ -175,7 +175,7 @@ def test_large_1366(desk, demo, driver):
 
 SURFACES = ("dialog face (label)", "popup panel (labels)", "popup text box", "button", "text box (technical support)",
             "text box (card list)", "calibration button", "chart (scale)", "error label (red)",
-            "help document (own colours)")
+            "chart legend (no reading)", "help document (own colours)")
 # The help document is drawn in the colours it brings along, whatever the desktop's: reported only.
 OWN_COLOURS = "help document (own colours)"
 # The faces that the program paints itself; Qt's own widgets follow the desktop anyway.
@@ -231,7 +231,11 @@ def measure_colours(desk, screen, demo, driver, name, look):
             return ((pixels[..., 0] - pixels[..., 1] > 60) & (pixels[..., 0] - pixels[..., 2] > 60)).sum() > 20
 
         wait_until(red_text, 20, f"the red label of a channel without a reading ({name})")
-        surface("error label (red)", case.shot("calibration_run"), *label)
+        run_shot = case.shot("calibration_run")
+        surface("error label (red)", run_shot, *label)
+        # The legend greys "Ch 3", which gives no reading: right of its stroke, in the fourth
+        # of its rows (14 pixels each from the plot's top, 16 into the panel).
+        surface("chart legend (no reading)", run_shot, gx + 260 + 405, gy + 16 + 3 * 14, 30, 14)
         screen.click(gx + 8 + 37, gy + 164 + 12)
         case.stop()
     return measured

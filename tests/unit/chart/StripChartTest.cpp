@@ -149,7 +149,18 @@ TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {
     for (size_t X = 0; X < Anywhere.size(); ++X)
         if (Anywhere[X]) EXPECT_TRUE(AtReading[X]) << "column " << X << " has channel 3 away from +5 V";
 
-    // The legend greys the name of a channel while its latest pass has no reading.
+    // The legend greys the name of a channel while its latest pass has no reading, and it
+    // still reads: its darkest ink stands 4.5:1 from the white.
+    const auto DarkestInLegendRow = [&](int Channel) {
+        const QImage L = Shown();
+        const TRect P = Plot();
+        const int Top = P.Top + int(std::lround(Channel * 14 * Ratio())), Bottom = Top + int(12 * Ratio());
+        int Darkest = 255;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = P.Right + int(24 * Ratio()); X < L.width(); ++X)
+                Darkest = std::min(Darkest, qGray(L.pixel(X, Y)));
+        return Darkest;
+    };
     const auto DarkInkInLegendRow = [&](int Channel) {
         const QImage L = Shown();
         const TRect P = Plot();
@@ -164,6 +175,8 @@ TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {
     EXPECT_GT(DarkInkInLegendRow(3), 0) << "channel 3 reads now";
     Feed(1, [](int, double* V) { V[3] = NaN; });
     EXPECT_EQ(DarkInkInLegendRow(3), 0) << "channel 3 gives no reading now";
+    // Grey 118 is 4.5:1 on white.
+    EXPECT_LE(DarkestInLegendRow(3), 118) << "the greyed name is too faint to read";
     EXPECT_GT(DarkInkInLegendRow(2), 0);
 }
 
