@@ -100,7 +100,9 @@ void TSetupSupporter::Setup() {
     if (Found) HeaderLabel->SetCaption(CardName + (FbSeries ? " Series" : "") + " Settings Program");
     else HeaderLabel->SetCaption("No " + CardName + (FbSeries ? " Series Card" : "") + " Found");
 
+    // A new smallest size may resize the window, whose handlers may free this supporter.
     KeepMainWindowWhole(Main);
+    if (!Self.Alive()) return;
     FNever = true;
     UpdateTimer();
 }

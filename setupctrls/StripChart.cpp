@@ -241,7 +241,13 @@ void TStripChart::AddPassAt(int64_t Time, const double* Values, int Count) {
     if (FRunRanges.empty() || FRunRanges.back().Low != FMinimum || FRunRanges.back().High != FMaximum)
         FRunRanges.push_back({FSequence - 1, FMinimum, FMaximum});
     while (FRunRanges.size() > 1 && FRunRanges[1].From <= FSequence - FRun.Count()) FRunRanges.pop_front();
-    RecordPass();
+    if (FRecording) {
+        // Writing the row may stop the recording, whose handler may free the chart; watched
+        // only while recording, so that a pass costs nothing more otherwise.
+        TComponentWatch Self(this);
+        RecordPass();
+        if (!Self.Alive()) return;
+    }
     DropScrolledMarks();
     RefreshSpoken(true);
 

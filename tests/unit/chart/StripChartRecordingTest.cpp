@@ -133,6 +133,27 @@ TEST_F(ChartRecording, TheMenuAndTheAccessibleActionStartAndStopIt) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+TEST_F(ChartRecording, AHandlerMayFreeTheChartWhenAPassStopsTheRecording) {
+    ASSERT_TRUE(Chart->RecordReadingsTo(Dir.filePath("freed.csv").toStdString()));
+    Chart->OnRecordingChange = [this](TObject*) {
+        if (!Chart->Recording()) {
+            delete Chart;
+            Chart = nullptr;
+        }
+    };
+    rlimit Old{};
+    getrlimit(RLIMIT_FSIZE, &Old);
+    rlimit Small = Old;
+    Small.rlim_cur = 100;  // less than the header and a row
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    const double Values[3] = {1, 2, 3};
+    Now += 100;
+    Chart->AddPass(Values, 3);
+    setrlimit(RLIMIT_FSIZE, &Old);
+    EXPECT_EQ(Chart, nullptr);
+    ProcessEvents();
+}
+
 TEST_F(ChartRecording, AFileThatCannotBeMadeSaysWhyAndRecordsNothing) {
     const QString Folder = Dir.filePath("folder.csv");
     ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.csv"));

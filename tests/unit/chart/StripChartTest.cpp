@@ -151,26 +151,23 @@ TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {
 
     // The legend greys the name of a channel while its latest pass has no reading, and it
     // still reads: its darkest ink stands 4.5:1 from the white.
-    const auto DarkestInLegendRow = [&](int Channel) {
-        const QImage L = Shown();
-        const TRect P = Plot();
-        const int Top = P.Top + int(std::lround(Channel * 14 * Ratio())), Bottom = Top + int(12 * Ratio());
-        int Darkest = 255;
-        for (int Y = Top; Y < Bottom; ++Y)
-            for (int X = P.Right + int(24 * Ratio()); X < L.width(); ++X)
-                Darkest = std::min(Darkest, qGray(L.pixel(X, Y)));
-        return Darkest;
-    };
-    const auto DarkInkInLegendRow = [&](int Channel) {
+    const auto LegendRowGreys = [&](int Channel) {
         const QImage L = Shown();
         const TRect P = Plot();
         // The legend's rows, one per channel from the plot's top, about 14 pixels each.
         const int Top = P.Top + int(std::lround(Channel * 14 * Ratio())), Bottom = Top + int(12 * Ratio());
-        int Dark = 0;
+        std::vector<int> Greys;
         for (int Y = Top; Y < Bottom; ++Y)
-            for (int X = P.Right + int(24 * Ratio()); X < L.width(); ++X)
-                if (qGray(L.pixel(X, Y)) < 100) ++Dark;
-        return Dark;
+            for (int X = P.Right + int(24 * Ratio()); X < L.width(); ++X) Greys.push_back(qGray(L.pixel(X, Y)));
+        return Greys;
+    };
+    const auto DarkInkInLegendRow = [&](int Channel) {
+        const std::vector<int> Greys = LegendRowGreys(Channel);
+        return std::count_if(Greys.begin(), Greys.end(), [](int G) { return G < 100; });
+    };
+    const auto DarkestInLegendRow = [&](int Channel) {
+        const std::vector<int> Greys = LegendRowGreys(Channel);
+        return Greys.empty() ? 255 : *std::min_element(Greys.begin(), Greys.end());
     };
     EXPECT_GT(DarkInkInLegendRow(3), 0) << "channel 3 reads now";
     Feed(1, [](int, double* V) { V[3] = NaN; });
