@@ -47,16 +47,8 @@ public:
             case XCB_CONFIGURE_NOTIFY: {
                 auto* Configure = reinterpret_cast<xcb_configure_notify_event_t*>(Event);
                 if (Configure->event != Configure->window) break;
-                if (auto Frame = FFrames.find(Configure->window); Frame != FFrames.end()) {
-                    // A frame that changed its size is followed by a real report to the window
-                    // inside, with its new size: one of ours, with the size the server had a
-                    // moment before, could come after it and undo it.
-                    TFrame& F = Frame->second;
-                    const bool Moved = Configure->width == F.Width && Configure->height == F.Height;
-                    F.Width = Configure->width;
-                    F.Height = Configure->height;
-                    if (Moved) Report(F.Window);
-                } else if (Sent && IsTopLevel(Configure->window)) Correct(*Configure);
+                if (auto Frame = FFrames.find(Configure->window); Frame != FFrames.end()) Report(Frame->second);
+                else if (Sent && IsTopLevel(Configure->window)) Correct(*Configure);
                 break;
             }
             case XCB_REPARENT_NOTIFY: {
@@ -78,7 +70,7 @@ public:
 private:
     // Window now lies in Parent: its frame, unless Parent is a root window.
     void Watch(xcb_window_t Window, xcb_window_t Parent) {
-        std::erase_if(FFrames, [Window](const auto& Entry) { return Entry.second.Window == Window; });
+        std::erase_if(FFrames, [Window](const auto& Entry) { return Entry.second == Window; });
         if (FRoots.contains(Parent)) return;
         const uint32_t Mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         // The frame may be gone already; the error is ours to take, not Qt's to print.
@@ -87,7 +79,7 @@ private:
             std::free(Error);
             return;
         }
-        FFrames[Parent] = TFrame{Window, 0, 0};
+        FFrames[Parent] = Window;
         // The frame may have moved before it was watched.
         Report(Window);
     }
@@ -138,21 +130,22 @@ private:
 
     // A report's place, replaced with the server's: the corner of the window's inside, which
     // is where the report's border corner lies for windows without a border, as ours are.
+    // Its size too, as the server has it when the report is read: a report sent a moment
+    // earlier (ours, when a frame moved while the window manager was resizing the window)
+    // may come after the real one, and would give the window back its old size for good.
     void Correct(xcb_configure_notify_event_t& Configure) {
         if (const std::optional<TPlace> Place = ServerPlace(Configure.window)) {
             Configure.x = Place->X;
             Configure.y = Place->Y;
+            Configure.width = Place->Width;
+            Configure.height = Place->Height;
         }
     }
 
     xcb_connection_t* FConnection;
     std::unordered_set<xcb_window_t> FRoots;
-    // Each watched frame, with the program's window inside it and the frame's last size.
-    struct TFrame {
-        xcb_window_t Window;
-        uint16_t Width, Height;
-    };
-    std::unordered_map<xcb_window_t, TFrame> FFrames;
+    // Each watched frame, with the program's window inside it.
+    std::unordered_map<xcb_window_t, xcb_window_t> FFrames;
 };
 
 }  // namespace

@@ -103,8 +103,14 @@ def test_smallest_size(desk, settings):
     app = desk.run([settings])
     main = screen.window(SETUP, 60)
     hide_help(screen)
-    # The photograph's green, as the maximised window shows it whole.
-    full = wait_until(lambda: green_box(screen.window_pixels(main)), 10, "the photograph in the maximised window")
+    # The photograph's green, as the maximised window shows it whole: once it is drawn (a
+    # window part-way through its first paint holds only a little of it).
+    def drawn():
+        box = green_box(screen.window_pixels(main))
+        return box if box and box[2] - box[0] > 200 and box[3] - box[1] > 100 else None
+
+    screen.settled(main)
+    full = wait_until(drawn, 10, "the photograph in the maximised window")
     full_size = (full[2] - full[0], full[3] - full[1])
     screen.restore(main)
     screen.resize(main, 100, 80)
