@@ -180,16 +180,20 @@ void TForm::NativeGeometryChanged() {
         else ClientResized();
     }
     // A window was fitted to the work area with a guess at its frame; once the window
-    // manager has put the real frame around it, a frame that reaches past the work area is
-    // brought back in, once.
+    // manager has put the real frame around it, a frame that differs from the guess and
+    // reaches past the work area is brought back in, once. The place judged is the one it was
+    // fitted at, not the one reported: while a window manager takes a shown-again window
+    // back, the server may have it for a moment at the screen's corner.
     if (!Self.Alive() || !FFitOnFrame) return;
     TFormWidget* Frame = FrameOf(this);
     if (!Frame->isVisible() || Outer == Frame->geometry()) return;
     FFitOnFrame = false;
+    if (Outer.width() == FFittedAt.Width() && Outer.height() == FFittedAt.Height()) return;
     const TRect Area = Screen->WorkAreaRect();
-    if (Area.Width() > 0 && (Outer.left() < Area.Left || Outer.top() < Area.Top ||
-                             Outer.left() + Outer.width() > Area.Right || Outer.top() + Outer.height() > Area.Bottom))
-        KeepOnScreen();
+    const int L = FFittedAt.Left, T = FFittedAt.Top;
+    if (Area.Width() > 0 &&
+        (L < Area.Left || T < Area.Top || L + Outer.width() > Area.Right || T + Outer.height() > Area.Bottom))
+        KeepOnScreen(TPoint{L, T});
 }
 
 void TForm::SetCaption(const String& Value) {
@@ -332,6 +336,7 @@ void TForm::Show() {
         KeepOnScreen();
         if (!Self.Alive()) return;
         FFitOnFrame = !Frame->isVisible();
+        FFittedAt = BoundsRect();
     }
     const bool Tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
     if (Tool && !Frame->isVisible()) {

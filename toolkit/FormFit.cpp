@@ -51,7 +51,7 @@ void TForm::GrowToFitText() {
     if (Need > Width) SetClientWidth(Need);
 }
 
-void TForm::KeepOnScreen() {
+void TForm::KeepOnScreen(std::optional<TPoint> From) {
     TRect Area = Screen->WorkAreaRect();
     if (Area.Width() <= 0 || Area.Height() <= 0) return;
     // At a fractional scale the frame's logical size is its device size rounded, and may be
@@ -71,7 +71,8 @@ void TForm::KeepOnScreen() {
         W = std::min(W, Area.Width());
         H = std::min(H, Area.Height());
     }
-    const TPoint At = FittedPlace(Area, Bounds(Left(), Top(), W, H), FKeepClear);
+    const TPoint Corner = From.value_or(TPoint{Left(), Top()});
+    const TPoint At = FittedPlace(Area, Bounds(Corner.X, Corner.Y, W, H), FKeepClear);
     if (At.X != Left() || At.Y != Top() || W != Width() || H != Height()) SetBounds(At.X, At.Y, W, H);
 }
 

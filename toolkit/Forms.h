@@ -2,6 +2,7 @@
 // Top-level windows (TForm), the screen (TScreen) and the pointer (TMouse).
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "toolkit/Controls.h"
@@ -155,7 +156,8 @@ private:
     // (to the nearest place that fits, leaving KeepClear uncovered where it can), and made
     // smaller only where it cannot fit, its client area keeping its size and scrolling.
     void GrowToFitText();
-    void KeepOnScreen();
+    // From: the window's outer top left to fit, where it is not where the window stands.
+    void KeepOnScreen(std::optional<TPoint> From = std::nullopt);
     // Shows the bar of Menu, or none, keeping the client area's size.
     void ShowMenuBar();
     // The main menu need not be the form's own: when it dies the form shows none (a form
@@ -173,8 +175,10 @@ private:
     // controls stay laid out for it, and the client area scrolls.
     int FKeptClientWidth = 0, FKeptClientHeight = 0;
     TRect FKeepClear{};
-    // Fitted to the work area before the window manager framed the window.
+    // Fitted to the work area before the window manager framed the window, at this place
+    // and outer size.
     bool FFitOnFrame = false;
+    TRect FFittedAt{};
     bool FPaintedOnce = false;
     bool FPlaced = false;
     bool FSyncing = false;

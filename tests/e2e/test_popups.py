@@ -103,11 +103,19 @@ class Desktop:
 
         wait_until(lambda: frame() == (x, y), 10, lambda: f"{what} to stand at {x}, {y}: it stands at {frame()}")
 
-    def click_button(self, caption):
-        """Previous, Next or Done of the popup, with the pointer."""
+    def button(self, caption):
+        """x, y of Previous, Next or Done of the popup, on the screen."""
         px, py, pw, ph = self.place()
         left = {"Previous": 10, "Next": (pw - 69) // 2, "Done": pw - 79}[caption]
-        self.screen.click(px + left + 34, py + ph - 45 + 13)
+        return px + left, py + ph - 45
+
+    def button_pixels(self, caption):
+        return self.screen.pixels(*self.button(caption), 69, 26)
+
+    def click_button(self, caption):
+        """Previous, Next or Done of the popup, with the pointer."""
+        x, y = self.button(caption)
+        self.screen.click(x + 34, y + 13)
 
     def pin_by_click(self):
         """A click where the pointer stands, on a ring: its popup becomes the active window."""
@@ -181,6 +189,16 @@ def test_state_table(desk, settings):
     d.expect_shown(ADC, "pointer onto the ring again")
     check(d.place() == adc_place, f"the popup reopened at {d.place()}, not where it was closed ({adc_place})")
     d.expect_ticks("plain", "plain", "an open popup")
+    # And every time after: while openbox takes a window shown again back into a frame, the
+    # server may have it at the screen's corner for a moment, which must not become its place
+    # (it did about once in thirty showings on a loaded machine).
+    for turn in range(20):
+        screen.point(*off)
+        d.expect_hidden(ADC, f"pointer off the ring, turn {turn}")
+        screen.point(*adc_ring)
+        d.expect_shown(ADC, f"pointer onto the ring, turn {turn}")
+        wait_until(lambda: d.place() == adc_place and screen.frame_extents(d.popup)[2] > 0, 5,
+                   lambda: f"the popup to reopen where it was closed ({adc_place}), turn {turn}: it stands at {d.place()}")
 
     # --- Open -> PinnedByPointer -> Hidden: into the popup by its client, out by its side ---
     screen.point(*adc_ring)
@@ -237,7 +255,12 @@ def test_state_table(desk, settings):
 
     # The keyboard works in the popup at once: Done has it (the panel has no control to take
     # it), Shift+Tab goes to Next, and Space presses it, which walks to the other entry's popup.
-    screen.key("shift+Tab", "space")
+    # Pinned by the pointer, the popup draws no focus yet; the first key from the keyboard
+    # shows it.
+    following = d.button_pixels("Next")
+    screen.key("shift+Tab")
+    wait_until(lambda: (d.button_pixels("Next") != following).any(), 5, "Shift+Tab to draw the focus on Next")
+    screen.key("space")
     d.expect_shown(DAC, "Tab and Space in a freshly pinned popup")
     d.expect_hidden(ADC, "Tab and Space in a freshly pinned popup")
     d.expect_ticks("plain", "ticked", "Previous")
