@@ -79,12 +79,15 @@ void TBoardHighlight::BuildBuffers(TCanvas& Surface) {
 
 void TBoardHighlight::Initialize(TCanvas& Surface) {
     BuildBuffers(Surface);
-    if (auto* Board = ExactCast<TBoardImage>(Parent())) {
-        SetMenu(Board->Menu());
-        AddMenuItem();
-    } else {
-        SetMenu(nullptr);
-    }
+    if (ExactCast<TBoardImage>(Parent())) TakeMenuEntry();
+    else SetMenu(nullptr);
+}
+
+void TBoardHighlight::TakeMenuEntry() {
+    auto* Board = ExactCast<TBoardImage>(Parent());
+    if (FInitialized || !Board) return;
+    SetMenu(Board->Menu());
+    AddMenuItem();
 }
 
 void TBoardHighlight::SetMenu(TMainMenu* Value) { FMenu = Value; }

@@ -55,6 +55,10 @@ public:
     // The click event of the highlight's menu entry; Previous and Next call it too.
     void MenuItemClick(TObject* Sender);
 
+    // What the first paint does for the menu, done by a board image about to paint it:
+    // takes the board's menu and adds the highlight's entry. Nothing once it has been painted.
+    void TakeMenuEntry();
+
     void Click() override;
     void Paint(TCanvas& Canvas) override;
     // A button named by the title without "&", described by the text its popup explains,

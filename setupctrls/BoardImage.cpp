@@ -1,7 +1,9 @@
 #include "setupctrls/BoardImage.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "setupctrls/BoardHighlight.h"
 #include "toolkit/Application.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutReader.h"
@@ -156,7 +158,29 @@ void TBoardImage::WndProc(TMessage& Message) {
         case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
         case WM_LBUTTONUP: WMLButtonUp(Message); break;
         case WM_SHOWFIRSTPOPUP: WMShowFirstPopup(Message); break;
+        case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
         default: TPanel::WndProc(Message); break;
+    }
+}
+
+// Shown, the board is about to be painted. Each highlight that this paint will draw takes
+// its menu entry now rather than while it is drawn: an entry made during the paint changes
+// the menu bar after the bar was laid out, which then shows the window's first frame
+// without its new menu and draws the window a second time.
+void TBoardImage::CMShowingChanged(TMessage& Message) {
+    TComponentWatch Self(this);
+    TPanel::WndProc(Message);
+    if (!Self.Alive() || !ExactCast<TBoardImage>(this)) return;
+    const TRect Client = ClientRect();
+    for (TControl* C : TLiveChildren(this)) {
+        auto* Highlight = dynamic_cast<TBoardHighlight*>(C);
+        if (!Highlight || !Highlight->Visible()) continue;
+        const TRect B = Highlight->BoundsRect();
+        if (std::max(B.Left, Client.Left) >= std::min(B.Right, Client.Right) ||
+            std::max(B.Top, Client.Top) >= std::min(B.Bottom, Client.Bottom))
+            continue;
+        Highlight->TakeMenuEntry();
+        if (!Self.Alive()) return;
     }
 }
 

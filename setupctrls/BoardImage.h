@@ -73,6 +73,7 @@ private:
     void WMLButtonDown(TMessage& Message);
     void WMLButtonUp(TMessage& Message);
     void WMShowFirstPopup(TMessage& Message);
+    void CMShowingChanged(TMessage& Message);
 
     std::unique_ptr<TPicture> FPicture;
     bool FStretch = false;

@@ -205,7 +205,7 @@ int TApplication::MessageBox(const String& Text, const String& Caption, unsigned
     if (Choices.size() > 1) Box->setEscapeButton(Choices.back().Button);
     if (Flags & MB_SETFOREGROUND) {
         Box->show();
-        Box->raise();
+        RaiseWindow(Box);
         Box->activateWindow();
     }
     const int Result = Box->exec();

@@ -91,6 +91,12 @@ void TControlWidget::ForgetControl(TControl* Control) {
 
 bool TControlWidget::event(QEvent* Event) {
     TDispatchScope Scope;
+    if (Event->type() == QEvent::Show && FControl) {
+        // The handler may free the control, and this window with it.
+        QPointer<TControlWidget> Self(this);
+        SafeCall([&] { FControl->Perform(CM_SHOWINGCHANGED, 1, 0); });
+        if (!Self) return true;
+    }
     if (Event->type() == QEvent::ToolTip) {
         auto* Help = static_cast<QHelpEvent*>(Event);
         SafeCall([&] {

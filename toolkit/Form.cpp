@@ -100,6 +100,14 @@ QRect OuterGeometry(const TForm* Form) {
 
 }  // namespace
 
+void RaiseWindow(QWidget* Window) {
+    static const bool Ordered = [] {
+        const QString Name = QGuiApplication::platformName();
+        return Name != u"offscreen" && Name != u"minimal";
+    }();
+    if (Ordered) Window->raise();
+}
+
 // A form's own unit answers which form a control is in: the controls below know no forms.
 TForm* TControl::ParentForm() const {
     const TControl* C = this;
@@ -356,7 +364,7 @@ void TForm::Show() {
     // order (Qt would take the first in creation order); later it keeps the last one.
     if (!Frame->focusWidget())
         if (TWinControl* First = FirstTabStop()) NativeWidget(First)->setFocus(Qt::TabFocusReason);
-    Frame->raise();
+    RaiseWindow(Frame);
     Frame->activateWindow();
 }
 
@@ -373,7 +381,7 @@ void TForm::Hide() {
 
 void TForm::BringToFront() {
     TFormWidget* Frame = FrameOf(this);
-    Frame->raise();
+    RaiseWindow(Frame);
     Frame->activateWindow();
 }
 

@@ -107,6 +107,8 @@ constexpr uint32_t CM_ENTER = CM_BASE + 10;
 constexpr uint32_t CM_EXIT = CM_BASE + 11;
 constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
+// A windowed control's window was shown, before anything of it is painted.
+constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 25;
 
 // Virtual-key codes; letters and digits are their upper-case ASCII codes.
 constexpr int VK_TAB = 0x09;

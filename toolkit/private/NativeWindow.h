@@ -32,3 +32,7 @@ inline QWidget* NativeClient(const TWinControl* Control) {
 // progress, which must have no transformation of its own. A child that reads back what
 // lies beneath it gets that rendered for its own area while it paints.
 void PaintWindow(TWinControl& Control, QPainter& Painter, const TRect& Clip);
+
+// Brings a top-level window to the front where the platform keeps an order of windows; the
+// offscreen and minimal platforms keep none, and Qt would only warn on each call.
+void RaiseWindow(QWidget* Window);

@@ -137,6 +137,26 @@ TEST_F(TMenuEntries, AHighlightOffABoardImageMakesNoEntry) {
     EXPECT_EQ(Captions(Menu->Items()), (std::vector<String>{"&File", "&Help"}));
 }
 
+// A shown window's first frame has its menu bar whole: the highlights that frame draws have
+// their entries before anything is painted, so the bar is not drawn again for them. One that
+// is hidden, or lies off its board, is not drawn and has none, until it is drawn.
+TEST_F(TMenuEntries, StandInTheBarBeforeTheFirstFrame) {
+    AddHighlight("AdcHighlight", "&ADC DIO Connector", htOptions, Bounds(224, 16, 73, 161));
+    TBoardHighlight* Hidden = AddHighlight("HiddenSpot", "&Hidden", htOptions, Bounds(10, 10, 30, 30));
+    Hidden->SetVisible(false);
+    AddHighlight("AwaySpot", "&Away", htOptions, Bounds(5000, 10, 30, 30));
+    AddHighlight("DacHighlight", "&DAC Connector", htOptions, Bounds(139, 95, 65, 97));
+    Form->Show();
+    EXPECT_FALSE(Form->PaintedOnce());
+    EXPECT_EQ(BarCaptions(), (std::vector<String>{"&File", "&Options", "&Help"}));
+    EXPECT_EQ(Captions(TopMenu("&Options")), (std::vector<String>{"&ADC DIO Connector", "&DAC Connector"}));
+    ShowBoard();
+    EXPECT_EQ(Captions(TopMenu("&Options")), (std::vector<String>{"&ADC DIO Connector", "&DAC Connector"}));
+    Hidden->SetVisible(true);
+    ASSERT_TRUE(WaitUntil([&] { return Hidden->MenuItem() != nullptr; })) << "drawn at last, it takes its entry";
+    EXPECT_EQ(Captions(TopMenu("&Options")), (std::vector<String>{"&ADC DIO Connector", "&DAC Connector", "&Hidden"}));
+}
+
 // Three htOptions highlights with entries in this order, and one htSettings highlight that
 // their buttons never visit.
 class TPreviousNext : public THighlightFixture {
