@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "setupctrls/StripChartClock.h"
 #include "setupctrls/StripChartGeometry.h"
@@ -82,10 +83,13 @@ void TStripChart::SetChosenChannel(int Value) {
 TColor TStripChart::TraceColor(int Channel) const {
     const TColor C = ChannelColor(Channel);
     if (FChosen < 0 || Channel == FChosen) return C;
-    // A quarter of the colour on the plot's white: still told apart, no longer in the way.
-    const auto Fade = [](int V) { return (V + 3 * 255) / 4; };
-    return RGB(Fade(GetRValue(C)), Fade(GetGValue(C)), Fade(GetBValue(C)));
+    // A quarter of the colour on the plot: still told apart, no longer in the way.
+    const TColor P = PlotColor();
+    const auto Fade = [](int V, int Back) { return (V + 3 * Back) / 4; };
+    return RGB(Fade(GetRValue(C), GetRValue(P)), Fade(GetGValue(C), GetGValue(P)), Fade(GetBValue(C), GetBValue(P)));
 }
+
+TColor TStripChart::PlotColor() { return ColorToRGB(clWindow); }
 
 void TStripChart::SetMinimum(double Value) { SetRange(Value, FMaximum); }
 void TStripChart::SetMaximum(double Value) { SetRange(FMinimum, Value); }
@@ -193,12 +197,38 @@ double TStripChart::Held(int Channel, int Age) const {
     return Channel < FChannels ? FHistory.Reading(Channel, Age) : NoReading;
 }
 
+namespace {
+
+// C, or the nearest colour on its way to black (on a light plot) or to white (on a dark
+// one) that stands 3:1 from Plot: a line must read against what it is drawn on.
+TColor ReadableOn(TColor C, TColor Plot) {
+    constexpr double Least = 3.0;
+    constexpr int Steps = 64;
+    // Black and white stand equally far from a grey of luminance 0.18.
+    const int Toward = ContrastRatio(Plot, clBlack) >= ContrastRatio(Plot, clWhite) ? 0 : 255;
+    for (int Step = 0; Step <= Steps; ++Step) {
+        const auto Mix = [&](int V) { return V + (Toward - V) * Step / Steps; };
+        const TColor M = RGB(Mix(GetRValue(C)), Mix(GetGValue(C)), Mix(GetBValue(C)));
+        if (ContrastRatio(M, Plot) >= Least) return M;
+    }
+    return RGB(Toward, Toward, Toward);
+}
+
+}  // namespace
+
 TColor TStripChart::ChannelColor(int Channel) {
     static constexpr TColor Palette[MaxChannels] = {
         RGB(0, 114, 178), RGB(213, 94, 0),   RGB(0, 158, 115), RGB(204, 121, 167),
         RGB(230, 159, 0), RGB(86, 180, 233), RGB(64, 64, 64),  RGB(240, 228, 66),
     };
-    return Palette[((Channel % MaxChannels) + MaxChannels) % MaxChannels];
+    // Worked out again only when the desktop's colours change: every pass asks.
+    static std::optional<TColor> ForPlot;
+    static TColor Readable[MaxChannels];
+    if (const TColor Plot = PlotColor(); ForPlot != Plot) {
+        for (int I = 0; I < MaxChannels; ++I) Readable[I] = ReadableOn(Palette[I], Plot);
+        ForPlot = Plot;
+    }
+    return Readable[((Channel % MaxChannels) + MaxChannels) % MaxChannels];
 }
 
 int TStripChart::AxisWidth() const {

@@ -159,8 +159,11 @@ public:
     TColor TraceColor(int Channel) const;
 
     // The trace colour of a channel: the Okabe-Ito palette, which people with the common
-    // kinds of colour blindness can tell apart; its black is a dark grey here.
+    // kinds of colour blindness can tell apart (its black a dark grey here), each colour
+    // darkened or lightened until it stands 3:1 from the plot.
     static TColor ChannelColor(int Channel);
+    // The plot's background: the desktop's colour for the inside of a view.
+    static TColor PlotColor();
     // Where the traces are drawn, in the chart's coordinates.
     TRect PlotRect() const;
 
@@ -233,6 +236,8 @@ private:
     int FRing = 0;
     double FRatio = 0.0;
     bool FStale = true;
+    // The desktop's colours the plot was drawn in: new ones draw it again.
+    TColor FDrawnBack = 0, FDrawnInk = 0;
 
     // Changes of range during the run, oldest first: the time they fell at, in the passes'
     // milliseconds, the range before and the range after.

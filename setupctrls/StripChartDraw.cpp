@@ -72,10 +72,17 @@ void TPlotColumns::Fill(int X1, int X2, int Y1, int Y2, uint32_t Colour) const {
 }
 
 void TPlotColumns::Grid() const {
-    Fill(From, To - 1, 0, G.H - 1, Pixel(PlotBack));
-    for (int I = 0; I < G.Values.Count(); ++I) Fill(From, To - 1, G.Rows[I], G.Rows[I], Pixel(GridColor));
-    for (int I = 0; I < G.Times.Count(); ++I) Fill(G.Columns[I], G.Columns[I], 0, G.H - 1, Pixel(GridColor));
-    if (G.ZeroRow >= 0) Fill(From, To - 1, G.ZeroRow, G.ZeroRow, Pixel(ZeroColor));
+    const TColor Back = TStripChart::PlotColor(), Ink = ColorToRGB(clWindowText);
+    const auto Shade = [&](int Share) {
+        const auto Mix = [Share](int B, int T) { return B + (T - B) * Share / 255; };
+        return Pixel(RGB(Mix(GetRValue(Back), GetRValue(Ink)), Mix(GetGValue(Back), GetGValue(Ink)),
+                         Mix(GetBValue(Back), GetBValue(Ink))));
+    };
+    const uint32_t GridPixel = Shade(GridShade);
+    Fill(From, To - 1, 0, G.H - 1, Pixel(Back));
+    for (int I = 0; I < G.Values.Count(); ++I) Fill(From, To - 1, G.Rows[I], G.Rows[I], GridPixel);
+    for (int I = 0; I < G.Times.Count(); ++I) Fill(G.Columns[I], G.Columns[I], 0, G.H - 1, GridPixel);
+    if (G.ZeroRow >= 0) Fill(From, To - 1, G.ZeroRow, G.ZeroRow, Shade(ZeroShade));
 }
 
 void TPlotColumns::Line(int X0, int Y0, int X1, int Y1, uint32_t Colour) const {
@@ -246,11 +253,15 @@ void TStripChart::Paint(TCanvas& Canvas) {
     }
     const TRect Pixels = Canvas.PixelRect(Plot);
     const double Ratio = Canvas.PixelRatio();
-    if (FStale || Ratio != FRatio || FPlot->Width() != Pixels.Width() || FPlot->Height() != Pixels.Height()) {
+    const TColor Back = PlotColor(), Ink = ColorToRGB(clWindowText);
+    if (FStale || Ratio != FRatio || FPlot->Width() != Pixels.Width() || FPlot->Height() != Pixels.Height() ||
+        Back != FDrawnBack || Ink != FDrawnInk) {
         // The bitmap first: its allocation may fail, and then nothing has changed.
         FPlot->SetSize(Pixels.Width(), Pixels.Height());
         FRatio = Ratio;
         FRing = 0;
+        FDrawnBack = Back;
+        FDrawnInk = Ink;
         RenderColumns(Geometry(), 0, Pixels.Width());
         FStale = false;
     }
@@ -288,15 +299,16 @@ void TStripChart::PaintRangeMarks(TCanvas& Canvas, const TRect& Plot) {
         const int X = RangeMarkX(I);
         if (X < Plot.Left || X >= Plot.Right) continue;
         // Dashed, so that it is not read as a trace.
-        Canvas.Brush = {MarkColor, bsSolid};
+        Canvas.Brush = {clWindowText, bsSolid};
         for (int Y = Plot.Top; Y < Plot.Bottom; Y += 6)
             Canvas.FillRect(Rect(X, Y, X + 1, std::min(Y + 4, Plot.Bottom)));
         const String Label = RangeMarkLabel(I);
         const int W = Canvas.TextWidth(Label) + 4;
-        // Right of the line where it fits, else left of it; on white, over the traces.
+        // Right of the line where it fits, else left of it; on the plot's colour, over the
+        // traces.
         const int Left = X + 2 + W <= Plot.Right ? X + 2 : std::max(Plot.Left, X - 1 - W);
         const TRect Box = Rect(Left, Plot.Top + 1, std::min(Left + W, Plot.Right), Plot.Top + 1 + TextH);
-        Canvas.Brush = {PlotBack, bsSolid};
+        Canvas.Brush = {TStripChart::PlotColor(), bsSolid};
         Canvas.FillRect(Box);
         Canvas.TextRect(Rect(Box.Left + 2, Box.Top, Box.Right, Box.Bottom), Label, tfLeft);
     }

@@ -5,12 +5,12 @@
 
 namespace StripChartDetail {
 
-constexpr TColor PlotBack = RGB(255, 255, 255);
-constexpr TColor GridColor = RGB(229, 229, 229);
-constexpr TColor ZeroColor = RGB(184, 184, 184);
+// The plot takes the desktop's colours for the inside of a view: its background, and its
+// text for a change of range (dashed, unlike any trace). The grid and the zero line lie
+// between the two, this many 255ths of the way from the background to the text.
+constexpr int GridShade = 26;
+constexpr int ZeroShade = 71;
 constexpr TColor EdgeColor = RGB(150, 150, 150);
-// A change of range: black, dashed, unlike any trace.
-constexpr TColor MarkColor = RGB(0, 0, 0);
 // The keyboard's mark around the plot: a blue that stands out from the traces' grey edge.
 constexpr TColor FocusColor = RGB(0, 95, 184);
 

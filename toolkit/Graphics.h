@@ -57,6 +57,9 @@ struct TFont {
 
 // A desktop-scheme colour resolved to red, green and blue.
 TColor ColorToRGB(TColor Color);
+// How far apart two colours read, as WCAG 2 measures it: from 1 (the same) to 21 (black
+// and white). Desktop-scheme colours are resolved first.
+double ContrastRatio(TColor A, TColor B);
 
 class TGraphic;
 class TReadBack;

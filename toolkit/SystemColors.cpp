@@ -3,6 +3,8 @@
 // and a change of palette while the program runs shows at the next paint.
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 #include "toolkit/Graphics.h"
 
@@ -94,4 +96,21 @@ TColor ColorToRGB(TColor Color) {
     const TRole& R = Roles[Index];
     if (IsQtFallback(P) && P.color(R.Group, R.Role) == QColor(0xef, 0xef, 0xef)) return Classic(Color);
     return FromQColor(P.color(R.Group, R.Role));
+}
+
+namespace {
+
+double RelativeLuminance(TColor C) {
+    const auto Linear = [](int V) {
+        const double S = V / 255.0;
+        return S <= 0.03928 ? S / 12.92 : std::pow((S + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(GetRValue(C)) + 0.7152 * Linear(GetGValue(C)) + 0.0722 * Linear(GetBValue(C));
+}
+
+}  // namespace
+
+double ContrastRatio(TColor A, TColor B) {
+    const double LA = RelativeLuminance(ColorToRGB(A)), LB = RelativeLuminance(ColorToRGB(B));
+    return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05);
 }

@@ -17,18 +17,21 @@ minutes, mostly waiting on windows."""
 
 import contextlib
 
+import numpy
 from Xlib import X
 
 from desk import check, test_environment, wait_until
 from desk.ours import CALIBRATION, CARDS, DEMO, HELP, NO_CARD, RANGE, TECH, choose_from_menu, popup_buttons_whole
-from desk.sight import contrast, content, crop, ink_columns
+from desk.sight import contrast, content, crop, ink_columns, luminance
+from desk.sight import surface as surface_of
 from desk.wait import attach
 
 # What a desktop may set for Qt's sizes and colours; each case sets its own, and only those.
 LOOKS = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "GTK_THEME")
 DARK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
-# Body text is read with low vision from 4.5:1 up.
+# Body text is read with low vision from 4.5:1 up; a line, from 3:1.
 LEAST_CONTRAST = 4.5
+LEAST_LINE_CONTRAST = 3.0
 
 
 @contextlib.contextmanager
@@ -236,6 +239,20 @@ def measure_colours(desk, screen, demo, driver, name, look):
         # The legend greys "Ch 3", which gives no reading: right of its stroke, in the fourth
         # of its rows (14 pixels each from the plot's top, 16 into the panel).
         surface("chart legend (no reading)", run_shot, gx + 260 + 405, gy + 16 + 3 * 14, 30, 14)
+        # Each channel's stroke in the legend, in its trace's colour, 14 pixels left of its
+        # name, on the chart's own colour; channel 3 gives no reading but keeps its stroke.
+        # The strokes, from the top, are the rows of the strip that are not its background.
+        pixels, path = run_shot
+        strip = crop(pixels, gx + 260 + 389, gy + 16, 10, 8 * 20)
+        inked = numpy.flatnonzero((strip != surface_of(strip)).any(axis=2).any(axis=1))
+        strokes = numpy.split(inked, numpy.flatnonzero(numpy.diff(inked) > 1) + 1) if inked.size else []
+        check(len(strokes) == 8, f"{len(strokes)} strokes in the chart's legend, not 8 ({name}; screenshot {path})")
+        for channel, rows in enumerate(strokes):
+            measured[f"trace {channel}"] = contrast(strip[max(rows[0] - 3, 0):rows[-1] + 4])
+        # The plot, between the value labels and the legend: its background is what most of it
+        # shows.
+        plot = crop(pixels, gx + 260 + 60, gy + 20, 320, 100)
+        measured["plot"] = (0.0, float(luminance(surface_of(plot))))
         screen.click(gx + 8 + 37, gy + 164 + 12)
         case.stop()
     return measured
@@ -246,7 +263,8 @@ def test_colours(desk, demo, driver):
     measured = {"light": measure_colours(desk, screen, demo, driver, "light", {}),
                 "dark": measure_colours(desk, screen, demo, driver, "dark", DARK)}
     table = [f"{'surface':30} {'light':>8} {'dark':>8}"]
-    table += [f"{s:30} {measured['light'][s][0]:7.2f}:1 {measured['dark'][s][0]:7.2f}:1" for s in SURFACES]
+    table += [f"{s:30} {measured['light'][s][0]:7.2f}:1 {measured['dark'][s][0]:7.2f}:1"
+              for s in SURFACES + tuple(f"trace {c}" for c in range(8))]
     with open(desk.path("contrast.txt"), "w") as out:
         out.write("\n".join(table) + "\n")
     print("\n".join(table))
@@ -255,6 +273,13 @@ def test_colours(desk, demo, driver):
            for look in ("light", "dark") if measured[look][s][0] < LEAST_CONTRAST]
     check(not low, f"text below a contrast of {LEAST_CONTRAST}:1: " + "; ".join(low)
           + f" (screenshots {desk.path('colours_*')})\n" + "\n".join(table))
+    faint = [f"channel {c} ({look}: {measured[look][f'trace {c}'][0]:.2f}:1)" for c in range(8)
+             for look in ("light", "dark") if measured[look][f"trace {c}"][0] < LEAST_LINE_CONTRAST]
+    check(not faint, f"traces below a contrast of {LEAST_LINE_CONTRAST}:1 on the chart: " + "; ".join(faint))
+    for look, light in (("light", True), ("dark", False)):
+        back = measured[look]["plot"][1]
+        check((back > 0.8) == light, f"on the {look} desktop the plot's luminance is {back:.4f} "
+                                     f"(screenshot {desk.path(f'colours_{look}-*.png')})")
     for s in PAINTED_FACES:
         back = measured["dark"][s][1]
         check(back < 0.2, f"on the dark desktop, the {s} is still light (luminance {back:.4f}; "

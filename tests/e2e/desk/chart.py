@@ -15,10 +15,12 @@ from .ours import (CALIBRATION, SAVE_READINGS, close_opening_help, open_calibrat
 from .program import test_environment
 from .wait import check, fail, holds_for, poll, wait_until
 
-# The palette of the chart's traces, channel 0 first; a channel that is not chosen while
-# another is shows its colour three quarters of the way to white.
-TRACE_COLOURS = [(0, 114, 178), (213, 94, 0), (0, 158, 115), (204, 121, 167), (230, 159, 0), (86, 180, 233),
-                 (64, 64, 64), (240, 228, 66)]
+# The palette of the chart's traces on the white plot of a light desktop, channel 0 first:
+# Okabe and Ito's eight, the orange, the sky blue and the yellow darkened to stand 3:1 from
+# the white; a channel that is not chosen while another is shows its colour three quarters
+# of the way to white.
+TRACE_COLOURS = [(0, 114, 178), (213, 94, 0), (0, 158, 115), (204, 121, 167), (198, 137, 0), (74, 155, 201),
+                 (64, 64, 64), (158, 150, 44)]
 FADED_COLOURS = [tuple((v + 3 * 255) // 4 for v in colour) for colour in TRACE_COLOURS]
 
 # What the chart puts first on the clipboard, before a line a pass: the columns of a recording.

@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 #include "setupctrls/SetupCtrls.h"
+#include "tests/unit/common/Palettes.h"
 #include "tests/unit/common/TestSupport.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
@@ -122,6 +125,46 @@ TEST_F(ChartWindow, EachTraceShowsInItsColourAtItsReadingsRow) {
         EXPECT_NE(TStripChart::ChannelColor(A), clWhite);
         for (int B = A + 1; B < 8; ++B) EXPECT_NE(TStripChart::ChannelColor(A), TStripChart::ChannelColor(B));
     }
+}
+
+// The plot takes the desktop's colour for the inside of a view, light or dark, and every
+// trace stands 3:1 from it; a colour that already reads on white keeps its value.
+TEST_F(ChartWindow, EveryTraceReadsOnThePlotOfTheDesktopsPalette) {
+    struct TPaletteCase {
+        const char* Name;
+        QPalette Palette;
+    };
+    const TPaletteCase Palettes[] = {{"light", QApplication::style()->standardPalette()},
+                                     {"dark", DarkPalette()},
+                                     {"high contrast", HighContrastPalette()}};
+    for (const TPaletteCase& C : Palettes) {
+        SCOPED_TRACE(C.Name);
+        const TPaletteScope Scope(C.Palette);
+        Feed(120, [](int, double* V) {
+            for (int Channel = 0; Channel < 8; ++Channel) V[Channel] = -8.75 + 2.5 * Channel;
+        });
+        const QImage I = Shown();
+        const TRect P = Plot();
+        const TColor Back = ColorToRGB(clWindow);
+        // The background is what most of the plot shows.
+        std::map<TColor, int> Count;
+        for (int Y = P.Top; Y < P.Bottom; ++Y)
+            for (int X = P.Left; X < P.Right; ++X) ++Count[ColorOf(I.pixel(X, Y))];
+        const auto Most = std::max_element(Count.begin(), Count.end(),
+                                           [](const auto& A, const auto& B) { return A.second < B.second; });
+        EXPECT_EQ(Most->first, Back) << "the plot's background";
+        const int X = P.Right - P.Width() / 5;
+        for (int Channel = 0; Channel < 8; ++Channel) {
+            const TColor Trace = TStripChart::ChannelColor(Channel);
+            EXPECT_GE(ContrastRatio(Trace, Back), 3.0) << "channel " << Channel;
+            const int Y = RowOf(-8.75 + 2.5 * Channel);
+            bool Drawn = false;
+            for (int DY = -1; DY <= 1 && !Drawn; ++DY) Drawn = ColorOf(I.pixel(X, Y + DY)) == Trace;
+            EXPECT_TRUE(Drawn) << "channel " << Channel << " at row " << Y;
+        }
+    }
+    EXPECT_EQ(TStripChart::ChannelColor(0), RGB(0, 114, 178));
+    EXPECT_EQ(TStripChart::ChannelColor(7), RGB(158, 150, 44)) << "the yellow, darkened to read on white";
 }
 
 TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "tests/unit/common/Palettes.h"
 #include "tests/unit/common/TestSupport.h"
 #include "tests/unit/toolkit/ToolkitProbes.h"
 #include "toolkit/ExtCtrls.h"
@@ -18,47 +19,7 @@
 
 namespace {
 
-QPalette DarkPalette() {
-    QPalette P(QColor(0x32, 0x32, 0x32));
-    P.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    P.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
-    P.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    P.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    P.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    P.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    P.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
-    P.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0xff));
-    P.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x91, 0x91, 0x91));
-    return P;
-}
-
-QPalette HighContrastPalette() {
-    QPalette P(Qt::black);
-    P.setColor(QPalette::Window, Qt::black);
-    P.setColor(QPalette::WindowText, Qt::white);
-    P.setColor(QPalette::Base, Qt::black);
-    P.setColor(QPalette::Text, QColor(0xff, 0xff, 0x00));
-    P.setColor(QPalette::Button, Qt::black);
-    P.setColor(QPalette::ButtonText, Qt::white);
-    P.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
-    P.setColor(QPalette::HighlightedText, Qt::black);
-    return P;
-}
-
 TColor Of(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
-
-// Relative luminance and contrast ratio as WCAG 2 defines them.
-double Luminance(TColor C) {
-    auto Channel = [](int V) {
-        double S = V / 255.0;
-        return S <= 0.03928 ? S / 12.92 : std::pow((S + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * Channel(GetRValue(C)) + 0.7152 * Channel(GetGValue(C)) + 0.0722 * Channel(GetBValue(C));
-}
-double Contrast(TColor A, TColor B) {
-    double LA = Luminance(A), LB = Luminance(B);
-    return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05);
-}
 
 // What the window system has of a form now: the window's backing store, not a new render,
 // so a repaint that never happened shows.
@@ -157,7 +118,7 @@ TEST_F(TSystemColors, AChangeOfPaletteRepaintsWhatIsShown) {
         const TShot Shot = ScreenShot(Form.get());
         double Best = 1.0;
         for (int Y = 10; Y < 40; ++Y)
-            for (int X = 10; X < 130; ++X) Best = std::max(Best, Contrast(Shot.At(X, Y), Face));
+            for (int X = 10; X < 130; ++X) Best = std::max(Best, ContrastRatio(Shot.At(X, Y), Face));
         EXPECT_GE(Best, 4.5) << "a label's text keeps a contrast of 4.5:1 on the " << Name << " face";
     }
 }
