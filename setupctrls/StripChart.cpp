@@ -231,9 +231,35 @@ TColor TStripChart::ChannelColor(int Channel) {
     return Readable[((Channel % MaxChannels) + MaxChannels) % MaxChannels];
 }
 
+const TStripChart::TLabelRoom& TStripChart::LabelRoom() const {
+    TLabelRoom& R = FLabelRoom;
+    if (R.TextHeight > 0 && R.Font == Font()) return R;
+    TCanvas Measure;
+    Measure.Font = Font();
+    const int TextH = Measure.TextHeight("0");
+    // Half a value label above the plot, a tick and a time label below it; a legend entry
+    // is its stroke, its gap and the widest name.
+    R = {Font(),
+         TextH,
+         std::max(TopMargin, (TextH + 1) / 2 + 1),
+         std::max(BottomMargin, TextH + 6),
+         std::max(LegendWidth, 8 + 18 + Measure.TextWidth("Ch " + std::to_string(MaxChannels - 1)) + 6),
+         std::max(TextH + 2, 14)};
+    return R;
+}
+
+int TStripChart::PlotHeight() const { return Height() - LabelRoom().Top - LabelRoom().Bottom; }
+
+TStripChart::TLegendLayout TStripChart::LegendLayout() const {
+    TLegendLayout L;
+    L.Rows = std::clamp(PlotHeight() / LabelRoom().LegendLine, 1, FChannels);
+    L.Columns = (FChannels + L.Rows - 1) / L.Rows;
+    return L;
+}
+
 int TStripChart::AxisWidth() const {
     const double Low = LowEdge(), High = HighEdge();
-    const int Intervals = ValueIntervals(Height() - TopMargin - BottomMargin);
+    const int Intervals = ValueIntervals(PlotHeight());
     TAxisWidth& A = FAxisWidth;
     if (A.Width > 0 && A.Low == Low && A.High == High && A.Intervals == Intervals && A.Font == Font()) return A.Width;
     // Measured only when the labels or their font change: a pass measures nothing.
@@ -247,14 +273,16 @@ int TStripChart::AxisWidth() const {
 }
 
 TRect TStripChart::PlotRect() const {
-    const TRect R = Rect(AxisWidth(), TopMargin, Width() - LegendWidth, Height() - BottomMargin);
+    const TLabelRoom& Room = LabelRoom();
+    const int Legend = LegendLayout().Columns * Room.LegendColumn;
+    const TRect R = Rect(AxisWidth(), Room.Top, Width() - Legend, Height() - Room.Bottom);
     if (R.Width() < 4 || R.Height() < 4) return Rect(0, 0, 0, 0);
     return R;
 }
 
 TChartGeometry TStripChart::Geometry() const {
     // The same labels that the axis's width was measured for.
-    const TChartValueLabels Values(LowEdge(), HighEdge(), ValueIntervals(Height() - TopMargin - BottomMargin));
+    const TChartValueLabels Values(LowEdge(), HighEdge(), ValueIntervals(PlotHeight()));
     const TChartTimeLabels Times(SpanShown() / 1000.0, PlotRect().Width());
     return TChartGeometry(FPlot->Width(), FPlot->Height(), FRatio > 0 ? FRatio : 1.0, SpanShown(), FInterval, Values,
                           Times);

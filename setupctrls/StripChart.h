@@ -195,6 +195,23 @@ private:
     void Changed();
     TChartGeometry Geometry() const;
     int AxisWidth() const;
+    // The room the labels take around the plot at the chart's font, measured when the font
+    // changes: at least the margins of the standard text size, more for larger text.
+    struct TLabelRoom {
+        TFont Font;
+        int TextHeight = 0, Top = 0, Bottom = 0;
+        // One column of the legend: its width, and the height of an entry.
+        int LegendColumn = 0, LegendLine = 0;
+    };
+    const TLabelRoom& LabelRoom() const;
+    // The legend's entries run down one column, or, where the plot is too low for them all,
+    // down as many columns as they need, the first at the plot's right.
+    struct TLegendLayout {
+        int Rows = 1, Columns = 1;
+    };
+    TLegendLayout LegendLayout() const;
+    // The plot's height before the legend is laid out beside it.
+    int PlotHeight() const;
     void RenderColumns(const TChartGeometry& G, int From, int To);
     void PaintFrame(TCanvas& Canvas, const TRect& Plot);
     void PaintRangeMarks(TCanvas& Canvas, const TRect& Plot);
@@ -260,7 +277,7 @@ private:
     TPopupMenu* FMenu = nullptr;
     int FChosen = -1;
     // The height of a legend entry, as the last frame drew it.
-    int FLegendLine = 14;
+    mutable TLabelRoom FLabelRoom;
     // A picture for a file is being drawn: without the keyboard's mark.
     bool FPicturing = false;
 

@@ -218,29 +218,30 @@ void TStripChart::PaintFrame(TCanvas& Canvas, const TRect& Plot) {
     }
     // The legend: a stroke of each channel's colour and its name, greyed while it gives no
     // reading.
-    const int LineH = std::max(TextH + 2, 14);
-    FLegendLine = LineH;
+    const int LineH = LabelRoom().LegendLine, Column = LabelRoom().LegendColumn;
+    const TLegendLayout Legend = LegendLayout();
     // Greyed, yet read as text on the chart's own background, light or dark (4.5:1): a
     // little over half the way from the background to the text's colour.
     const TColor Text = ColorToRGB(clWindowText), Back = ColorToRGB(Color());
     const auto Mix = [](int T, int B) { return (55 * T + 45 * B) / 100; };
     const TColor Silent = RGB(Mix(GetRValue(Text), GetRValue(Back)), Mix(GetGValue(Text), GetGValue(Back)),
                               Mix(GetBValue(Text), GetBValue(Back)));
-    const int X = Plot.Right + 8;
     for (int Channel = 0; Channel < FChannels; ++Channel) {
-        const int Y = Plot.Top + Channel * LineH;
-        // The chosen channel's entry stands out in a box.
+        const int X = Plot.Right + 8 + Channel / Legend.Rows * Column, Y = Plot.Top + Channel % Legend.Rows * LineH;
+        // The chosen channel's entry stands out in a box, to its column's right end.
         if (Channel == FChosen) {
+            const int Right = std::min(Width(), X - 8 + Column) - 2;
             Canvas.Brush = {clWindowText, bsSolid};
-            Canvas.FillRect(Rect(X - 3, Y, Width() - 2, Y + 1));
-            Canvas.FillRect(Rect(X - 3, Y + LineH - 1, Width() - 2, Y + LineH));
+            Canvas.FillRect(Rect(X - 3, Y, Right, Y + 1));
+            Canvas.FillRect(Rect(X - 3, Y + LineH - 1, Right, Y + LineH));
             Canvas.FillRect(Rect(X - 3, Y, X - 2, Y + LineH));
-            Canvas.FillRect(Rect(Width() - 3, Y, Width() - 2, Y + LineH));
+            Canvas.FillRect(Rect(Right - 1, Y, Right, Y + LineH));
         }
         Canvas.Brush = {TraceColor(Channel), bsSolid};
         Canvas.FillRect(Rect(X, Y + LineH / 2 - 1, X + 14, Y + LineH / 2 + 2));
         Canvas.Font.Color = FSilent & (1u << Channel) ? Silent : clWindowText;
-        Canvas.TextRect(Rect(X + 18, Y, Width(), Y + LineH), "Ch " + std::to_string(Channel), tfVerticalCenter);
+        Canvas.TextRect(Rect(X + 18, Y, std::min(Width(), X - 8 + Column), Y + LineH), "Ch " + std::to_string(Channel),
+                        tfVerticalCenter);
     }
 }
 

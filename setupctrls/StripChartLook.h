@@ -14,8 +14,9 @@ constexpr TColor EdgeColor = RGB(150, 150, 150);
 // The keyboard's mark around the plot: a blue that stands out from the traces' grey edge.
 constexpr TColor FocusColor = RGB(0, 95, 184);
 
-// The margins around the plot, in logical pixels: value labels at the left, the legend at
-// the right, time labels below, and half a label above so the top one fits. The value axis
+// The margins around the plot, in logical pixels, at the least (larger text takes more): value
+// labels at the left, the legend at the right, time labels below, and half a label above so
+// the top one fits. The value axis
 // is as wide as its widest label needs, with the tick and a gap right of the label and a
 // little room left of it; never narrower than MinAxisWidth, which the usual ranges' labels
 // fit at the usual text sizes, so that moving between them leaves the plot where it is.

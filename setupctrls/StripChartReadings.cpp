@@ -174,9 +174,12 @@ void TStripChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     TCustomControl::MouseDown(Button, Shift, X, Y);
     const TRect Plot = PlotRect();
     if (Button != mbLeft || Plot.Width() <= 0 || X <= Plot.Right + 4) return;
-    const int Line = (Y - Plot.Top) / std::max(1, FLegendLine);
-    if (Y < Plot.Top || Line >= FChannels) return;
-    SetChosenChannel(Line == FChosen ? -1 : Line);
+    const TLabelRoom& Room = LabelRoom();
+    const TLegendLayout Legend = LegendLayout();
+    const int Row = (Y - Plot.Top) / Room.LegendLine, Column = (X - Plot.Right - 4) / Room.LegendColumn;
+    const int Channel = Column * Legend.Rows + Row;
+    if (Y < Plot.Top || Row >= Legend.Rows || Channel >= FChannels) return;
+    SetChosenChannel(Channel == FChosen ? -1 : Channel);
 }
 
 void TStripChart::WndProc(TMessage& Message) {

@@ -167,6 +167,52 @@ TEST_F(ChartWindow, EveryTraceReadsOnThePlotOfTheDesktopsPalette) {
     EXPECT_EQ(TStripChart::ChannelColor(7), RGB(158, 150, 44)) << "the yellow, darkened to read on white";
 }
 
+// At large text the labels take the room their font needs: the top value label and the time
+// labels stand whole within the chart, and a legend too tall for the plot runs down two
+// columns, every name whole, each entry chosen by a click on it.
+TEST_F(ChartWindow, LargeTextTakesTheRoomItNeeds) {
+    TFont Large = Chart->Font();
+    Large.SetSize(20);
+    Chart->SetFont(Large);
+    Feed(60, [](int, double* V) {
+        for (int Channel = 0; Channel < 8; ++Channel) V[Channel] = 0.0;
+    });
+    TCanvas Measure;
+    Measure.Font = Large;
+    const int TextH = Measure.TextHeight("0");
+    const TRect Plot = Chart->PlotRect();
+    EXPECT_GE(Plot.Top - TextH / 2, 0) << "the top value label, centred on the plot's top edge";
+    EXPECT_LE(Plot.Bottom + 4 + TextH, Chart->Height()) << "the time labels below the plot";
+    // Eight entries of TextH + 2 do not fit the plot's height: two columns side by side.
+    ASSERT_LT(Plot.Height(), 8 * (TextH + 2));
+    const QImage I = Shown();
+    const TRect Pixels = PixelsCovered({Ratio()}, Plot);
+    const int Legend = Pixels.Right + 1;
+    std::vector<int> Strokes;  // the leftmost device column of each channel's stroke
+    for (int Channel = 0; Channel < 8; ++Channel) {
+        int Left = I.width();
+        for (int Y = Pixels.Top; Y < I.height(); ++Y)
+            for (int X = Legend; X < I.width(); ++X)
+                if (ColorOf(I.pixel(X, Y)) == TStripChart::ChannelColor(Channel)) Left = std::min(Left, X);
+        EXPECT_LT(Left, I.width()) << "channel " << Channel << "'s stroke";
+        Strokes.push_back(Left);
+    }
+    EXPECT_EQ(Strokes[0], Strokes[3]);
+    EXPECT_GT(Strokes[7], Strokes[0]) << "the last entries in a second column";
+    // Nothing is cut at the chart's right edge: its last device columns hold no ink.
+    const TColor Back = ColorOf(I.pixel(I.width() - 1, Pixels.Top));
+    for (int Y = 0; Y < I.height(); ++Y)
+        for (int X = I.width() - int(2 * Ratio()); X < I.width(); ++X)
+            ASSERT_EQ(ColorOf(I.pixel(X, Y)), Back) << "ink at the right edge, row " << Y;
+    // A click on the seventh entry, in the second column, chooses channel 7.
+    const int StrokeX = int(Strokes[7] / Ratio());
+    int StrokeY = -1;
+    for (int Y = Pixels.Top; Y < I.height() && StrokeY < 0; ++Y)
+        if (ColorOf(I.pixel(Strokes[7] + 1, Y)) == TStripChart::ChannelColor(7)) StrokeY = int(Y / Ratio());
+    MouseClick(WidgetOf(Chart), StrokeX + 20, StrokeY);
+    EXPECT_EQ(Chart->ChosenChannel(), 7);
+}
+
 TEST_F(ChartWindow, AChannelWithoutAReadingLeavesAGapNotADropToZero) {
     // Channel 3 at +5 V, silent for passes 100 to 149 of 250.
     Feed(250, [](int Pass, double* V) { V[3] = Pass >= 100 && Pass < 150 ? NaN : 5.0; });
