@@ -276,7 +276,6 @@ private:
 
     TPopupMenu* FMenu = nullptr;
     int FChosen = -1;
-    // The height of a legend entry, as the last frame drew it.
     mutable TLabelRoom FLabelRoom;
     // A picture for a file is being drawn: without the keyboard's mark.
     bool FPicturing = false;
