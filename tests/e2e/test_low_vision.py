@@ -12,7 +12,7 @@
   the keyboard back to the window that had it;
 - a message box that comes while a popup is pinned stands above it, centred on it.
 Screenshots of each window are kept. Each of the five is a test of its own (large_1280,
-large_1366, colours, keys, box), for CTest to run side by side with -k: together they take
+large_1366, large_1280x800, colours, keys, box), for CTest to run side by side with -k: together they take
 minutes, mostly waiting on windows."""
 
 import contextlib
@@ -172,6 +172,15 @@ def test_large_1366(desk, demo, driver):
     screen = desk.start(1366, 768)
     large_text(desk, screen, demo, driver, "scale2_1366", 2, {"QT_SCALE_FACTOR": "2"})
     large_text(desk, screen, demo, driver, "dpi120_1366", 1.25, {"QT_FONT_DPI": "120"})
+    large_text(desk, screen, demo, driver, "dpi144_1366", 1.5, {"QT_FONT_DPI": "144"})
+    large_text(desk, screen, demo, driver, "scale150_1366", 1.5, {"QT_SCALE_FACTOR": "1.5"})
+
+
+def test_large_1280x800(desk, demo, driver):
+    screen = desk.start(1280, 800)
+    large_text(desk, screen, demo, driver, "dpi120_800", 1.25, {"QT_FONT_DPI": "120"})
+    large_text(desk, screen, demo, driver, "scale125_800", 1.25, {"QT_SCALE_FACTOR": "1.25"})
+    large_text(desk, screen, demo, driver, "dpi144_800", 1.5, {"QT_FONT_DPI": "144"})
 
 
 # ---- The desktop's colours ----
