@@ -42,6 +42,8 @@ def has_ink(pixels):
 
 def test_popups_fit(desk, settings):
     screen = desk.start(1366, 768)
+    # Each popup's frame against its ring, kept beside the screenshots.
+    places = [f"{'popup':20} {'text':9} {'frame x, y, width, height':28} ring x, y, width, height"]
     for name, look in LOOKS.items():
         env = test_environment(extra=look)
         app = desk.run([settings], env=env, name=f"settings-{name}")
@@ -69,6 +71,9 @@ def test_popups_fit(desk, settings):
             check(outer[0] >= 0 and outer[1] >= 0 and outer[0] + outer[2] <= screen.width
                   and outer[1] + outer[3] <= screen.height,
                   f"{said} reaches past the screen: its frame is {outer[2]}x{outer[3]} at {outer[0]},{outer[1]}")
+            places.append(f"{popup_name:20} {name:9} {str(outer):28} {ring}")
+            with open(desk.path("places.txt"), "w") as out:
+                out.write("\n".join(places) + "\n")
             check(not overlap(outer, ring), f"{said} covers its ring: the popup {outer}, the ring {ring}")
             # A scroll bar of the window's own would hide the end of its row of buttons, and a
             # horizontal one would show its arrow below them, where the status line is blank.
