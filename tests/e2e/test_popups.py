@@ -248,9 +248,13 @@ def test_state_table(desk, settings):
     d.expect_stays_shown(ADC, "pointer onto and off the ring of a pinned popup")
     d.expect_ticks("ticked", "plain", "a pinned popup")
     # Pinned, clicked again: only the focus moves back to the popup. The menu left the main
-    # window active.
+    # window active; the ring shows when the program has the popup active again (its crest
+    # turns white), and only then do keys go to it.
     screen.point(*adc_ring)
+    crest = d.board.at(RINGS[ADC].crests[0])
+    inactive = screen.rgb(*crest)
     d.pin_by_click()
+    wait_until(lambda: distance(screen.rgb(*crest), inactive) >= 900, 5, "the ring to show its popup active")
     d.expect_stays_shown(ADC, "a second click on the ring")
 
     # The keyboard works in the popup at once: Done has it (the panel has no control to take
