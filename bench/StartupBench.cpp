@@ -2,8 +2,9 @@
 // maximised, painted once) beside a bare Qt window with a menu bar and the same 300 x 186
 // photograph, measured side by side in one run on the offscreen platform. The budget for
 // the ratio is 1.12, with the bare window decoding the photograph too. The difference is
-// what the first paint does beyond drawing: the highlights' glow (reading back what lies
-// beneath them and computing three looks each) and their menu entries.
+// mostly what the first paint does beyond drawing, the highlights' glow (reading back what
+// lies beneath them and computing three looks each), and their menu entries, made as the
+// window is shown.
 
 #include <benchmark/benchmark.h>
 
