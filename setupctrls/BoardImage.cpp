@@ -165,8 +165,8 @@ void TBoardImage::WndProc(TMessage& Message) {
 
 // Shown, the board is about to be painted. Each highlight that this paint will draw takes
 // its menu entry now rather than while it is drawn: an entry made during the paint changes
-// the menu bar after the bar was laid out, which then shows the window's first frame
-// without its new menu and draws the window a second time.
+// the menu bar after the bar was laid out for that paint, and the window is drawn a second
+// time for it.
 void TBoardImage::CMShowingChanged(TMessage& Message) {
     TComponentWatch Self(this);
     TPanel::WndProc(Message);
