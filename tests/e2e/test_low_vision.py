@@ -21,6 +21,7 @@ import numpy
 from Xlib import X
 
 from desk import check, test_environment, wait_until
+from desk.chart import TRACE_COLOURS
 from desk.ours import CALIBRATION, CARDS, DEMO, HELP, NO_CARD, RANGE, TECH, choose_from_menu, popup_buttons_whole
 from desk.sight import contrast, content, crop, ink_columns, luminance
 from desk.sight import surface as surface_of
@@ -149,8 +150,11 @@ def large_text(desk, screen, demo, driver, name, ratio, look):
                             f"the range label at {lx}")
 
         calibration = case.open_from_menu("c", "a", CALIBRATION)
-        case.shot("calibration")
-        case.on_screen(calibration, CALIBRATION)
+        pixels, path = case.shot("calibration")
+        inside = case.on_screen(calibration, CALIBRATION)
+        if "GTK_THEME" not in look:
+            wrong = legend_cut(crop(pixels, *inside))
+            check(wrong is None, f'"{CALIBRATION}" ({name}): the chart\'s legend {wrong} (screenshot {path})')
         # Made narrower, its chart shrunk, rather than scrolled: Start, the choice of card and
         # Done all in sight.
         wrong = popup_buttons_whole(screen, calibration, ratio)
@@ -159,6 +163,31 @@ def large_text(desk, screen, demo, driver, name, ratio, look):
         case.shot("tech")
         case.on_screen(tech, TECH)
         case.stop()
+
+
+def legend_cut(window):
+    """What the chart's legend in a window's pixels lacks on a light desktop, or None: before a
+    run the traces' colours show only in its strokes, so each channel's stroke is found by its
+    colour, and the last name, right of its stroke, must end on the chart's white, clear of
+    the chart's edge, not be cut there."""
+    rgb = window.astype(int)
+    strokes = []
+    for channel, colour in enumerate(TRACE_COLOURS):
+        rows, columns = numpy.nonzero((rgb == colour).all(axis=2))
+        if not rows.size:
+            return f"shows no stroke of channel {channel}"
+        strokes.append((int(numpy.median(rows)), int(columns.max()) + 1))
+    row, after = strokes[-1]
+    line = rgb[row, after:]
+    ink = numpy.flatnonzero(line.sum(axis=1) < 3 * 160)
+    if not ink.size:
+        return "shows no name beside channel 7's stroke"
+    white = 0
+    for pixel in line[ink[-1] + 1:]:
+        if (pixel != 255).any():
+            break
+        white += 1
+    return None if white >= 2 else f"cuts channel 7's name at the chart's edge ({white} white pixels after it)"
 
 
 def test_large_1280(desk, demo, driver):
