@@ -248,7 +248,10 @@ const TStripChart::TLabelRoom& TStripChart::LabelRoom() const {
     return R;
 }
 
-int TStripChart::PlotHeight() const { return Height() - LabelRoom().Top - LabelRoom().Bottom; }
+int TStripChart::PlotHeight() const {
+    const TLabelRoom& Room = LabelRoom();
+    return Height() - Room.Top - Room.Bottom;
+}
 
 TStripChart::TLegendLayout TStripChart::LegendLayout() const {
     TLegendLayout L;
